@@ -1,0 +1,27 @@
+# lorvessa_add_test(<name> SOURCES <files...> LIBS <targets...> [ENV <VAR=value...>])
+# A Qt Test executable registered with CTest, run on Qt's offscreen platform.
+function(lorvessa_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+      TIMEOUT 600
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
+endfunction()
+
+# lorvessa_add_library(<name> [DEPS <targets...>])
+# A static library of every source in the calling folder (.cpp, .h, .ui, .qrc).
+# The folder above is on the include path, so code includes "db/Query.h".
+function(lorvessa_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
