@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace lv {
+
+// Windows code page 1254 (Turkish), the 8-bit encoding of the program's
+// stored texts, statement files and RTF bytes. The five bytes that the code
+// page leaves undefined map to the C1 control of the same value, so any byte
+// string survives a round trip.
+
+QString decode1254(QByteArrayView bytes);
+
+// Characters outside the code page become '?'; `lossless` (if given) tells
+// whether every character was mapped.
+QByteArray encode1254(QStringView text, bool* lossless = nullptr);
+
+// The byte for one character, or -1 when the code page has none.
+int toCp1254(char32_t ch);
+
+char16_t fromCp1254(unsigned char byte);
+
+} // namespace lv

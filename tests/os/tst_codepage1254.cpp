@@ -1,0 +1,47 @@
+#include "os/CodePage1254.h"
+
+#include <QTest>
+
+class TestCodePage1254 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void turkishLetters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("small") << QByteArray("\xE7\xF0\xFD\xF6\xFE\xFC") << QStringLiteral(u"çğıöşü");
+        QTest::newRow("capital") << QByteArray("\xC7\xD0\xDD\xD6\xDE\xDC") << QStringLiteral(u"ÇĞİÖŞÜ");
+        QTest::newRow("euro and quotes") << QByteArray("\x80\x93\x94") << QStringLiteral(u"€“”");
+        QTest::newRow("ascii") << QByteArray("select * from notbook") << QStringLiteral(u"select * from notbook");
+    }
+    void turkishLetters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(lv::decode1254(bytes), text);
+        bool lossless = false;
+        QCOMPARE(lv::encode1254(text, &lossless), bytes);
+        QVERIFY(lossless);
+    }
+
+    void everyByteSurvivesARoundTrip()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(lv::encode1254(lv::decode1254(all)), all);
+    }
+
+    void unmappedCharactersBecomeQuestionMarks()
+    {
+        bool lossless = true;
+        QCOMPARE(lv::encode1254(QStringLiteral(u"a\u4E2Db\U0001F600"), &lossless), QByteArray("a?b?"));
+        QVERIFY(!lossless);
+        QCOMPARE(lv::toCp1254(U'ş'), 0xFE);
+        QCOMPARE(lv::toCp1254(U'Ž'), -1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCodePage1254)
+#include "tst_codepage1254.moc"
