@@ -76,6 +76,7 @@ struct LiveShape
 {
     bool ok = false;
     int tableToken = -1;
+    int firstTableToken = -1; // where the table's name begins (its schema, when named)
     bool star = false;
     QStringList columns;
 };
@@ -116,6 +117,15 @@ LiveShape analyseLive(const std::vector<SqlToken>& t)
         return shape;
     shape.tableToken = int(i);
     ++i;
+    if (i + 1 < t.size() && isPunct(t[i], ".") &&
+        (t[i + 1].kind == SqlToken::Word || t[i + 1].kind == SqlToken::Quoted)) {
+        // schema.table: the table of one attached file
+        if (t[i + 1].text.compare(t[i - 1].text, Qt::CaseInsensitive) != 0)
+            return shape;
+        shape.tableToken = int(i + 1);
+        shape.firstTableToken = int(i - 1);
+        i += 2;
+    }
     if (i < t.size() && (isPunct(t[i], ".") || isPunct(t[i], "(")))
         return shape;
     auto clause = [&](size_t k) {
@@ -271,6 +281,8 @@ void DataSet::doOpen()
         const SqlToken& tt = tokens[size_t(shape.tableToken)];
         schema = conn->schemaNamed(tt.text);
         if (schema && tt.kind == SqlToken::Quoted && tt.text.contains(QLatin1Char('.')))
+            schema = nullptr;
+        if (schema && shape.firstTableToken < 0 && schema->name.compare(tt.text, Qt::CaseInsensitive) != 0)
             schema = nullptr;
     }
     if (schema) {
