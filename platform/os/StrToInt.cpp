@@ -57,7 +57,8 @@ bool tryStrToInt(QStringView text, int* value)
     }
     if (i == n)
         return false;
-    const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
+    const std::int64_t limit =
+        negative ? -std::int64_t(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')

@@ -22,8 +22,7 @@ namespace lv {
 // file cannot be opened or read. A file larger than `maxBytes` is not read
 // at all and gives no value, so a caller with a capacity never loads a
 // huge file into memory.
-std::optional<QStringList> readTextLines(const QString& fileName,
-                                         qint64 maxBytes = std::numeric_limits<qint64>::max());
+std::optional<QStringList> readTextLines(const QString& fileName, qint64 maxBytes = std::numeric_limits<qint64>::max());
 
 // Writes the lines to a temporary file in the target's folder, flushes and
 // syncs it, then renames it over the target: a failed save leaves the old

@@ -44,7 +44,8 @@ private Q_SLOTS:
         QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs};
         QTest::newRow("empty lines") << QByteArray("\r\n\r\n") << QStringList{QString(), QString(), QString()};
         QTest::newRow("empty file") << QByteArray() << QStringList{QString()};
-        QTest::newRow("Turkish bytes") << QByteArray("\xDE\xFEk\xFDr \xE7i\xE7" "ek\r\n\xD0\xDD")
+        QTest::newRow("Turkish bytes") << QByteArray("\xDE\xFEk\xFDr \xE7i\xE7"
+                                                     "ek\r\n\xD0\xDD")
                                        << QStringList{QStringLiteral(u"Şşkır çiçek"), QStringLiteral(u"Ğİ")};
     }
     void readsLineEnds()

@@ -65,10 +65,7 @@ class TestStatementMemo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init()
-    {
-        QApplication::clipboard()->clear();
-    }
+    void init() { QApplication::clipboard()->clear(); }
 
     void settings()
     {
@@ -273,8 +270,10 @@ private Q_SLOTS:
         QTest::newRow("long paste") << QString() << QString(300, u'p') << QString(200, u'p');
         QTest::newRow("fits") << QStringLiteral("select ") << QStringLiteral("* from notbook")
                               << QStringLiteral("select * from notbook");
-        QTest::newRow("break counts two") << QString(197, u'a') << QStringLiteral("bc\nde") << QString(197, u'a') + u"bc"_qs;
-        QTest::newRow("break fits") << QString(196, u'a') << QStringLiteral("bc\nde") << QString(196, u'a') + u"bc\n"_qs;
+        QTest::newRow("break counts two")
+            << QString(197, u'a') << QStringLiteral("bc\nde") << QString(197, u'a') + u"bc"_qs;
+        QTest::newRow("break fits") << QString(196, u'a') << QStringLiteral("bc\nde")
+                                    << QString(196, u'a') + u"bc\n"_qs;
         QTest::newRow("CR LF pasted") << QString() << QStringLiteral("a\r\nb\rc") << QStringLiteral("a\nb\nc");
         QTest::newRow("full box") << QString(200, u'a') << QStringLiteral("b") << QString(200, u'a');
         QTest::newRow("longer loaded text") << QString(220, u'a') << QStringLiteral("b") << QString(220, u'a');
@@ -367,7 +366,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("tr.sql"));
-        writeBytes(path, "select * from notbook where Category = '\xDD\xFE" "ler'\r\n");
+        writeBytes(path, "select * from notbook where Category = '\xDD\xFE"
+                         "ler'\r\n");
         lv::StatementMemo memo;
         memo.resize(1000, 44);
         memo.loadFromFile(path);
@@ -380,11 +380,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << QString();
-        QTest::newRow("past the capacity") << QByteArray(lv::StatementMemo::Capacity + 1, 'a')
-                                           << QStringLiteral("Text exceeds memo capacity");
+        QTest::newRow("past the capacity")
+            << QByteArray(lv::StatementMemo::Capacity + 1, 'a') << QStringLiteral("Text exceeds memo capacity");
         // Each LF becomes a break that counts two.
-        QTest::newRow("breaks past the capacity") << QByteArray(lv::StatementMemo::Capacity / 2 + 1, '\n')
-                                                  << QStringLiteral("Text exceeds memo capacity");
+        QTest::newRow("breaks past the capacity")
+            << QByteArray(lv::StatementMemo::Capacity / 2 + 1, '\n') << QStringLiteral("Text exceeds memo capacity");
     }
     void loadFailureKeepsTheText()
     {
