@@ -124,6 +124,9 @@ QStringList StatementMemo::displayLines(int upTo) const
             line.setLeadingIncluded(true);
             line.setLineWidth(width);
             lines.append(text.mid(line.textStart(), line.textLength()));
+            // A long line need not be laid out past the display line asked for.
+            if (upTo >= 0 && lines.size() > upTo)
+                break;
         }
         layout.endLayout();
     }
