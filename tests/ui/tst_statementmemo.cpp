@@ -155,14 +155,27 @@ private Q_SLOTS:
         QCOMPARE(firstSix.join(QString()), words(21));
     }
 
+    void linesMatchWhatTheBoxShows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        const QString statement = QStringLiteral("select Category, Question from notbook where Question like "
+                                                 "'%tarih%' and Category = 'Genel'\norder by Question");
+        QTest::newRow("narrow") << 100 << statement;
+        QTest::newRow("as laid out") << 179 << statement;
+        QTest::newRow("widened") << 260 << statement;
+        QTest::newRow("one long word") << 179 << QStringLiteral("x").repeated(120);
+        QTest::newRow("blanks") << 179 << QStringLiteral("select") + QString(60, u' ') + QStringLiteral("*\n\nfrom");
+    }
     void linesMatchWhatTheBoxShows()
     {
         // A shown box has laid out its own blocks; the display lines must be those.
+        QFETCH(int, width);
+        QFETCH(QString, text);
         QWidget window;
         lv::StatementMemo memo(&window);
-        memo.setText(QStringLiteral("select Category, Question from notbook where Question like '%tarih%' "
-                                    "and Category = 'Genel'\norder by Question"));
-        memo.setGeometry(8, 170, 179, 44);
+        memo.setText(text);
+        memo.setGeometry(8, 170, width, 44);
         window.resize(300, 300);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
