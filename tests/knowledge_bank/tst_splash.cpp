@@ -123,8 +123,10 @@ private Q_SLOTS:
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), family);
         QCOMPARE(label->font().pixelSize(), pixels);
-        // Sized to its text.
+        // Sized to its text, and the text fits inside its panel with the fallback fonts.
         QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(label->parentWidget()->contentsRect().contains(label->geometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(label->width()).arg(label->height())));
         const QPalette pal = label->palette();
         if (white) {
             QVERIFY(label->autoFillBackground());
