@@ -14,7 +14,6 @@
 // An entry reads: {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
 const CreationList& creationList()
 {
-    static const CreationList windows = {
-    };
+    static const CreationList windows = {};
     return windows;
 }
