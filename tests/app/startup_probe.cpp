@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <dlfcn.h>
 #include <stdexcept>
@@ -39,10 +40,12 @@ QString escaped(QString text)
     return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
+// Shown and exposed by the window system, so it has been painted.
 bool visibleWindow(const char* name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
+        if (w->objectName() == QLatin1String(name) && w->isVisible() && w->windowHandle() &&
+            w->windowHandle()->isExposed())
             return true;
     return false;
 }
