@@ -38,6 +38,8 @@ class Field;
 class DBRichEdit : public RichEdit
 {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
+    Q_PROPERTY(bool hideSelection READ hideSelection WRITE setHideSelection)
 public:
     explicit DBRichEdit(QWidget* parent = nullptr);
     ~DBRichEdit() override;
