@@ -2,6 +2,7 @@
 
 #include "AdresU.h"
 
+#include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FindDialog.h"
 #include "ui/HandlerCall.h"
@@ -14,12 +15,13 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QScreen>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 
 #include <algorithm>
+
+TForm3* Form3 = nullptr;
 
 static void initKnowledgeBankResources()
 {
@@ -80,9 +82,9 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     arrangeControls();
     connectHandlers();
 
-    // The creation handler runs last. A failure in it is shown and skips its
-    // remaining steps; the window stays usable.
-    lv::callHandler([this]() { FormCreate(); });
+    // The creation handler runs last. A failure in it goes to the default
+    // error display and skips its remaining steps; the window stays usable.
+    lv::runCreateHandler([this]() { FormCreate(); });
 }
 
 TForm3::~TForm3() = default;
@@ -168,11 +170,15 @@ void TForm3::arrangeControls()
     // Tabs drawn as buttons.
     PageControl2->setCurrentWidget(TabSheet6);
     PageControl2->tabBar()->setDrawBase(false);
-    PageControl2->setStyleSheet(QStringLiteral(
-        "QTabWidget#PageControl2::pane { border: none; }"
-        "QTabBar::tab { border: 1px solid palette(dark); border-radius: 2px; padding: 1px 0px; margin: 0px; min-width: 0px;"
-        " background: palette(button); }"
-        "QTabBar::tab:selected { background: palette(mid); }"));
+    // A style sheet drops the inherited font, so the tabs name the window's.
+    PageControl2->setStyleSheet(
+        QStringLiteral("QTabWidget#PageControl2::pane { border: none; }"
+                       "QTabBar { font-family: \"%1\"; font-size: %2pt; }"
+                       "QTabBar::tab { border: 1px solid palette(dark); border-radius: 2px; padding: 1px 0px;"
+                       " margin: 0px; min-width: 0px; background: palette(button); }"
+                       "QTabBar::tab:selected { background: palette(mid); }")
+            .arg(font().family())
+            .arg(font().pointSize()));
 
     Splitter1->setStyleSheet(QStringLiteral("QSplitter#Splitter1::handle { background-color: #000080; }"));
     Splitter1->setStretchFactor(0, 1);
@@ -198,16 +204,6 @@ void TForm3::connectHandlers()
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
 }
 
-void TForm3::centreOnScreen()
-{
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-}
-
 void TForm3::fitOuterSize()
 {
     // The layout's size is the outer size, frame included.
@@ -215,18 +211,15 @@ void TForm3::fitOuterSize()
     if (frame.isEmpty())
         return;
     resize(QSize(640, 484) - frame);
-    centreOnScreen();
+    lv::centreOnScreen(this);
 }
 
 void TForm3::FormCreate()
 {
     // 1. Show the window in front of the splash window and paint it at once.
-    centreOnScreen();
-    show();
+    lv::centreOnScreen(this);
+    lv::showAndPaint(this);
     fitOuterSize();
-    raise();
-    activateWindow();
-    repaint();
 
     // 2. The word table with the configured password.
     reopenWordTable();
@@ -287,8 +280,10 @@ void TForm3::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    // As the main window, every close other than none ends the program.
-    QCoreApplication::quit();
+    // As the main window, every close other than none ends the program: the
+    // application object ends its loop when its main window accepts a close.
+    if (!lv::Application::instance() || lv::Application::instance()->mainForm() != this)
+        QCoreApplication::quit();
 }
 
 void TForm3::k1Click()

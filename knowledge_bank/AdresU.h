@@ -59,7 +59,6 @@ private:
     void createComponents();
     void arrangeControls();
     void connectHandlers();
-    void centreOnScreen();
     void fitOuterSize();
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
@@ -68,3 +67,6 @@ private:
     lv::ToolButtonGroup* m_pageButtons = nullptr;
     lv::ToolButtonGroup* m_hintButtons = nullptr;
 };
+
+// The main window, set as soon as the start-up has created it.
+extern TForm3* Form3;

@@ -1,5 +1,8 @@
 #include "HandlerCall.h"
 
+#include "Application.h"
+#include "Dialogs.h"
+
 #include "os/Exception.h"
 
 #include <QDebug>
@@ -27,6 +30,17 @@ void reportWithoutDisplay(std::exception_ptr failure)
     }
 }
 
+void showDefaultErrorDisplay(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Application::instance()->handleException(e);
+    } catch (...) {
+        showErrorDisplay(QStringLiteral("Unknown failure"));
+    }
+}
+
 } // namespace
 
 void setHandlerErrorSink(HandlerErrorSink s)
@@ -45,6 +59,8 @@ bool callHandler(const std::function<void()>& handler)
         auto failure = std::current_exception();
         if (sink())
             sink()(failure);
+        else if (Application::instance())
+            showDefaultErrorDisplay(failure);
         else
             reportWithoutDisplay(failure);
         return false;

@@ -3,7 +3,9 @@
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FindDialog.h"
+#include "ui/Application.h"
 #include "ui/ImageList.h"
+#include "ui/Panel.h"
 #include "ui/ToolButtonGroup.h"
 
 #include <QApplication>
@@ -19,6 +21,12 @@
 #include <QToolButton>
 
 #include <memory>
+
+// A control's place inside its panel's client area, as the layout gives it.
+static QRect clientGeometry(const QWidget* w)
+{
+    return w->geometry().translated(-w->parentWidget()->contentsRect().topLeft());
+}
 
 class TestAdresU : public QObject
 {
@@ -60,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(f->windowTitle(), QStringLiteral("My Lorvessa v.1.2"));
         QVERIFY(f->isVisible());
         QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
-        const QRect area = f->screen()->availableGeometry();
+        const QRect area = f->screen()->geometry();
         QVERIFY(qAbs(f->frameGeometry().center().x() - area.center().x()) <= 1);
         QVERIFY(qAbs(f->frameGeometry().center().y() - area.center().y()) <= 1);
         QCOMPARE(f->menuBar(), f->MainMenu1);
@@ -233,7 +241,7 @@ private Q_SLOTS:
         for (int i = 0; i < order.size(); ++i) {
             auto* b = f->Panel3->findChild<lv::SpeedButton*>(order[i]);
             QVERIFY2(b, qPrintable(order[i]));
-            QCOMPARE(b->geometry(), QRect(lefts[i], 2, 23, 22));
+            QCOMPARE(clientGeometry(b), QRect(lefts[i], 2, 23, 22));
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
             QVERIFY(b->isFlat());
             QVERIFY(!b->toolTip().isEmpty());
@@ -243,8 +251,8 @@ private Q_SLOTS:
             QVERIFY(!b->isChecked());
         }
         QCOMPARE(f->SpeedButton97->toolTip(), QStringLiteral("Tümünü Seç!"));
-        QCOMPARE(f->ComboBox1->geometry(), QRect(440, 2, 105, 21));
-        QCOMPARE(f->ComboBox2->geometry(), QRect(549, 2, 48, 21));
+        QCOMPARE(clientGeometry(f->ComboBox1), QRect(440, 2, 105, 21));
+        QCOMPARE(clientGeometry(f->ComboBox2), QRect(549, 2, 48, 21));
         QCOMPARE(f->Panel3->height(), 30);
         QCOMPARE(f->Panel5->height(), 29);
         QCOMPARE(f->Panel4->height(), 30);
@@ -292,15 +300,28 @@ private Q_SLOTS:
         QCOMPARE(f->DBRichEdit1->dataField(), QStringLiteral("Answer"));
         QCOMPARE(f->DBEdit2->dataField(), QStringLiteral("Category"));
         QCOMPARE(f->DBEdit6->dataField(), QStringLiteral("Question"));
-        QCOMPARE(f->DBEdit2->geometry(), QRect(64, 2, 121, 21));
-        QCOMPARE(f->DBEdit6->geometry(), QRect(232, 2, 365, 21));
+        QCOMPARE(clientGeometry(f->DBEdit2), QRect(64, 2, 121, 21));
+        QCOMPARE(clientGeometry(f->DBEdit6), QRect(232, 2, 365, 21));
+        QCOMPARE(clientGeometry(f->Label16).topLeft(), QPoint(16, 6));
+        QCOMPARE(clientGeometry(f->Label17).topLeft(), QPoint(200, 6));
         QCOMPARE(f->Label16->text(), QStringLiteral("Kategori"));
         QCOMPARE(f->Label17->text(), QStringLiteral("Konu"));
         QCOMPARE(f->Panel6->height(), 40);
-        QCOMPARE(f->Edit1->pos(), QPoint(7, 7));
-        QCOMPARE(f->Edit1->size(), QSize(f->Panel6->width() - 20, 21));
+        QCOMPARE(clientGeometry(f->Edit1).topLeft(), QPoint(7, 7));
+        QCOMPARE(f->Edit1->size(), QSize(f->Panel6->contentsRect().width() - 16, 21));
+        // Anchored to the panel's sides: it widens with the page.
+        const int before = f->Edit1->width();
+        f->Splitter1->setSizes({200, 300});
+        QTRY_COMPARE(f->Edit1->width(), before + (f->PageControl2->width() - 204));
+        f->Splitter1->setSizes({f->Splitter1->width() - 204 - 4, 204});
+        QTRY_COMPARE(f->PageControl2->width(), 204);
         QVERIFY(f->Edit1->text().isEmpty());
-        QCOMPARE(f->DBNavigator1->geometry(), f->Panel4->contentsRect());
+        QCOMPARE(f->DBNavigator1->geometry(), f->Panel4->alignRect());
+        QCOMPARE(f->Panel3->bevelInner(), lv::Panel::bvRaised);
+        QCOMPARE(f->Panel3->borderStyle(), lv::Panel::bsSingle);
+        QCOMPARE(f->Panel6->bevelOuter(), lv::Panel::bvNone);
+        QCOMPARE(f->Panel1->size(), QSize(138, 22));
+        QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
     }
 
     void dialogsAndTimer()
@@ -388,6 +409,27 @@ private Q_SLOTS:
         QVERIFY(!f->isVisible());
         // Not destroyed: the window goes with the application at exit.
         QVERIFY(m_form);
+    }
+
+    void firstWindowOfTheApplicationObject()
+    {
+        m_form.reset();
+        lv::Application app;
+        app.setTitle(QStringLiteral("My Lorvessa"));
+        TForm3* created = app.createForm(Form3);
+        QCOMPARE(Form3, created);
+        QCOMPARE(app.mainForm(), created);
+        QVERIFY(created->isVisible());
+        QPointer<TForm3> alive(created);
+        QTimer::singleShot(0, created, [created]() { created->k1->trigger(); });
+        app.run();
+        QVERIFY(app.terminated());
+        // Hidden, not destroyed: it goes with the application object at exit.
+        QVERIFY(alive);
+        QVERIFY(!alive->isVisible());
+        app.destroyForms();
+        QVERIFY(!alive);
+        Form3 = nullptr;
     }
 
     void grabForTheRecord()
