@@ -40,7 +40,8 @@ private Q_SLOTS:
     void withoutSinkTheFailureIsStillCaught()
     {
         QTest::ignoreMessage(QtWarningMsg, "EConvertError 'x' is not a valid integer value");
-        QVERIFY(!lv::callHandler([]() { throw lv::EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
+        QVERIFY(
+            !lv::callHandler([]() { throw lv::EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
     }
 };
 
