@@ -320,6 +320,32 @@ private Q_SLOTS:
         QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
     }
 
+    void splitterTakesEffectOnRelease()
+    {
+        auto* f = form();
+        QSplitterHandle* handle = f->Splitter1->handle(1);
+        QVERIFY(handle);
+        const int before = f->PageControl2->width();
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(100, 0));
+        QCOMPARE(f->PageControl2->width(), before);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(100, 0));
+        QTRY_COMPARE(f->PageControl2->width(), before + 100);
+
+        // Neither side becomes narrower than 30 pixels.
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(2000, 0));
+        QTRY_COMPARE(f->editorArea->width(), 30);
+        const QPoint left = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, left);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, left + QPoint(2000, 0));
+        QTRY_COMPARE(f->PageControl2->width(), 30);
+
+        f->Splitter1->setSizes({f->Splitter1->width() - 204 - 4, 204});
+        QTRY_COMPARE(f->PageControl2->width(), 204);
+    }
+
     void dialogsAndTimer()
     {
         auto* f = form();
