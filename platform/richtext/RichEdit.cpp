@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
@@ -408,7 +409,9 @@ void RichEdit::loadFromStream(QIODevice& device)
     if (!device.isReadable())
         throw EOutOfResources(loadFailedText());
     const QByteArray bytes = device.readAll();
-    if (device.isSequential() ? false : !device.atEnd())
+    // A read that stopped early would load a cut-off note as if it were whole.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if ((file && file->error() != QFileDevice::NoError) || (!device.isSequential() && !device.atEnd()))
         throw EOutOfResources(loadFailedText());
     loadFromBytes(bytes);
 }
