@@ -6,7 +6,9 @@
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
 
-#include <QGuiApplication>
+#include "richtext/RichEdit.h"
+
+#include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -122,6 +124,31 @@ void BM_ToHtml(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
+// The control as the note editor uses it: load replaces the content of a
+// shown editor, save writes it back.
+void BM_RichEditLoad(benchmark::State& state)
+{
+    const Sample& s = sample(state.range(0));
+    lv::RichEdit edit;
+    edit.resize(600, 400);
+    edit.show();
+    for (auto _ : state) {
+        edit.loadFromBytes(s.rtf);
+        QCoreApplication::processEvents(); // includes the layout of what shows
+    }
+    setCounters(state, s.rtf.size());
+}
+
+void BM_RichEditSave(benchmark::State& state)
+{
+    const Sample& s = sample(state.range(0));
+    lv::RichEdit edit;
+    edit.loadFromBytes(s.rtf);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edit.saveToBytes());
+    setCounters(state, s.rtf.size());
+}
+
 constexpr int64_t kSizes[] = {2 << 10, 200 << 10, 1 << 20, 10 << 20};
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -135,13 +162,15 @@ BENCHMARK(BM_ReadRtf)->Apply(sizes);
 BENCHMARK(BM_SetHtml)->Apply(sizes);
 BENCHMARK(BM_WriteRtf)->Apply(sizes);
 BENCHMARK(BM_ToHtml)->Apply(sizes);
+BENCHMARK(BM_RichEditLoad)->Apply(sizes);
+BENCHMARK(BM_RichEditSave)->Apply(sizes);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

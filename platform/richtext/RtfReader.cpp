@@ -419,6 +419,7 @@ void Reader::commitFont()
     if (m_fontOpen && m_fontNumber >= 0) {
         m_fontEntry.name = m_fontEntry.name.trimmed();
         m_fonts.insert(m_fontNumber, m_fontEntry);
+        m_formatValid = false; // a cached format may name this font
     }
     m_fontOpen = false;
     m_fontNumber = -1;
@@ -432,6 +433,7 @@ void Reader::commitColor()
     else
         m_colors.append(QColor(std::clamp(m_red, 0, 255), std::clamp(m_green, 0, 255), std::clamp(m_blue, 0, 255)));
     m_red = m_green = m_blue = -1;
+    m_formatValid = false;
 }
 
 void Reader::controlWord(std::string_view word, bool hasParam, int param)
