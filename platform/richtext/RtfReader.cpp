@@ -240,6 +240,7 @@ private:
     QTextCharFormat m_format;
     bool m_formatValid = false;
     bool m_sawParagraph = false;
+    bool m_endsWithParagraph = false; // nothing shown since the last \par
 };
 
 void Reader::run()
@@ -360,8 +361,13 @@ void Reader::run()
         commitFont();
     flushRun();
     // Text pasted without a paragraph break of its own keeps the paragraph it lands in.
-    if (m_wholeDocument || m_sawParagraph)
+    if (m_wholeDocument && m_endsWithParagraph) {
+        // A document's last paragraph ends with its own \par, as rich-edit
+        // controls write it; that mark makes no further, empty paragraph.
+        m_cursor.deletePreviousChar();
+    } else if (m_wholeDocument || m_sawParagraph) {
         finishParagraphProps();
+    }
 }
 
 void Reader::openGroup()
@@ -708,6 +714,7 @@ void Reader::appendUnit(char16_t unit)
         m_runStateValid = true;
     }
     m_run.append(QChar(unit));
+    m_endsWithParagraph = false;
 }
 
 QTextCharFormat Reader::charFormat(const CharState& ch)
@@ -771,6 +778,7 @@ void Reader::paragraph()
     finishParagraphProps();
     m_cursor.insertBlock(m_cursor.blockFormat(), charFormat(cur().ch));
     m_sawParagraph = true;
+    m_endsWithParagraph = true;
 }
 
 } // namespace

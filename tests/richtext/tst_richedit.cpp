@@ -306,6 +306,19 @@ private Q_SLOTS:
         QCOMPARE(lvtest::describe(*plain.document(), 162), QStringLiteral("L:[Verdana/162 12 #0000ff]abold"));
     }
 
+    void pasteOfWholeParagraphsAddsNoExtraBreak()
+    {
+        RichEdit source;
+        setUpEditor(source, "one\ntwo\n");
+        source.selectAll(); // both paragraphs and the empty third
+        source.copyToClipboard();
+        RichEdit target;
+        setUpEditor(target, "x");
+        target.setSelStart(1);
+        target.pasteFromClipboard();
+        QCOMPARE(target.plainText(), QStringLiteral("xone\r\ntwo\r\n"));
+    }
+
     void pasteOfTextOnly()
     {
         auto* data = new QMimeData;

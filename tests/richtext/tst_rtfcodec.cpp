@@ -113,8 +113,13 @@ private Q_SLOTS:
             << QByteArray("{\\rtf1\\qc a\\par\\pard b\\par\\qr c\\par\\ql d}")
             << QStringLiteral("C:[%1]a / L:[%1]b / R:[%1]c / L:[%1]d").arg(d);
         QTest::newRow("qj") << QByteArray("{\\rtf1\\qj a}") << QStringLiteral("J:[%1]a").arg(d);
-        QTest::newRow("trailing par") << QByteArray("{\\rtf1 a\\par}")
-                                      << QStringLiteral("L:[%1]a / L:").arg(d);
+        QTest::newRow("final par ends the last paragraph") << QByteArray("{\\rtf1 a\\par}")
+                                                           << QStringLiteral("L:[%1]a").arg(d);
+        QTest::newRow("final par keeps its alignment") << QByteArray("{\\rtf1\\qc a\\par}")
+                                                       << QStringLiteral("C:[%1]a").arg(d);
+        QTest::newRow("two final pars leave one empty paragraph") << QByteArray("{\\rtf1 a\\par\\par}")
+                                                                  << QStringLiteral("L:[%1]a / L:").arg(d);
+        QTest::newRow("only a par") << QByteArray("{\\rtf1\\par}") << QStringLiteral("L:");
         QTest::newRow("line") << QByteArray("{\\rtf1 a\\line b}") << QStringLiteral(u"L:[%1]a\u2028b").arg(d);
         QTest::newRow("tab") << QByteArray("{\\rtf1 a\\tab b}") << QStringLiteral("L:[%1]a\tb").arg(d);
         QTest::newRow("raw line ends ignored") << QByteArray("{\\rtf1 a\r\nb\nc}")
@@ -185,13 +190,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("firstParagraph");
         QTest::newRow("wordpad") << golden("wordpad-shape.rtf")
                                  << QStringLiteral(u"Not defteri: kalın ve yatık yazı.\nOrtalanmış başlık\n"
-                                                   u"sağa yaslı çizili\n\n")
+                                                   u"sağa yaslı çizili\n")
                                  << QStringLiteral(u"L:[Verdana/162 8 #000000]Not defteri: [Verdana/162 8 b #000000]kalın"
                                                    u"[Verdana/162 8 #000000] ve [Verdana/162 8 i #000000]yatık"
                                                    u"[Verdana/162 8 #000000] yazı.");
         QTest::newRow("word") << golden("word-shape.rtf")
                               << QStringLiteral(u"Başlık\nÖğretmen öğrencilere bağlantı verdi. Sonra “yeter” "
-                                                u"dedi—bitti.\nWestern: ýþş\n")
+                                                u"dedi—bitti.\nWestern: ýþş")
                               << QStringLiteral(u"C:[Arial/162 16 p1 b #ff0000]Başlık");
     }
     void realWorldShapes()
@@ -379,6 +384,7 @@ private Q_SLOTS:
         QTest::newRow("golden note") << golden("formatted-note.rtf");
         QTest::newRow("wordpad shape") << golden("wordpad-shape.rtf");
         QTest::newRow("word shape") << golden("word-shape.rtf");
+        QTest::newRow("empty last paragraph") << QByteArray("{\\rtf1 a\\par\\par}");
         QTest::newRow("empty paragraphs with sizes")
             << QByteArray("{\\rtf1\\fs40\\par\\fs16\\par\\qc\\fs20 x\\par}");
         QTest::newRow("mixed runs")
