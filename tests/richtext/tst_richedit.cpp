@@ -458,6 +458,9 @@ private Q_SLOTS:
     {
         RichEdit edit;
         QVERIFY(edit.hideSelection());
+        // Hidden: an unfocused selection draws like the unselected text.
+        QCOMPARE(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
+                 edit.palette().color(QPalette::Inactive, QPalette::Base));
         edit.setHideSelection(false);
         const QPalette p = edit.palette();
         QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
