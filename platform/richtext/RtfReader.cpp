@@ -267,7 +267,7 @@ void Reader::run()
                 if (n == 'b' && m_pos + 4 < m_size && m_data[m_pos + 2] == 'i' && m_data[m_pos + 3] == 'n' &&
                     !isLetter(m_data[m_pos + 4])) {
                     m_pos += 4;
-                    // fall through to the general parser for the number
+                    // Binary data may hold braces: its bytes are skipped by count.
                     bool neg = false;
                     if (m_pos < m_size && m_data[m_pos] == '-') {
                         neg = true;
