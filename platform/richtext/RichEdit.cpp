@@ -80,8 +80,14 @@ QString richText(QString text)
     return text;
 }
 
+// Upper case by the Turkish rules, one character for one, so that "istanbul"
+// finds "İstanbul" and "ılık" finds "ILIK" but not "ilik".
 QChar upper(QChar c)
 {
+    if (c == QLatin1Char('i'))
+        return QChar(0x0130);
+    if (c == QChar(0x0131))
+        return QLatin1Char('I');
     return c.toUpper();
 }
 

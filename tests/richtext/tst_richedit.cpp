@@ -506,6 +506,24 @@ private Q_SLOTS:
         QTEST(edit.findText(what, start, end, options), "found");
     }
 
+    void findTextFoldsTurkishLetters_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("found");
+        // "İstanbul ILIK ilik"
+        QTest::newRow("i finds İ") << QStringLiteral(u"istanbul") << 0;
+        QTest::newRow("ı finds I") << QStringLiteral(u"ılık") << 9;
+        QTest::newRow("i does not find I") << QStringLiteral(u"ilik") << 14;
+        QTest::newRow("İ finds i") << QStringLiteral(u"İLİK") << 14;
+    }
+    void findTextFoldsTurkishLetters()
+    {
+        QFETCH(QString, what);
+        RichEdit edit;
+        setUpEditor(edit, QStringLiteral(u"İstanbul ILIK ilik").toUtf8());
+        QTEST(edit.findText(what, 0, -1, lv::foDown), "found");
+    }
+
     void printsALongDocumentPageAfterPage()
     {
         QTemporaryDir dir;
