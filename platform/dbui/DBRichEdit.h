@@ -98,7 +98,7 @@ private:
 
     std::unique_ptr<Link> m_link;
     QString m_dataField;
-    QVariant m_loadedValue;    // the stored value of the last load
+    QVariant m_loadedValue; // the stored value of the last load
     bool m_noteLoaded = false;
     bool m_loadingValue = false;
     bool m_writing = false;

@@ -72,8 +72,11 @@ public:
     }
 
     // The stored Answer of note n as the table file holds it.
-    QVariant stored(int n) { return folder.scalar(QStringLiteral("notbook.DB"),
-                                                  QStringLiteral("SELECT Answer FROM notbook WHERE rowid = %1").arg(n)); }
+    QVariant stored(int n)
+    {
+        return folder.scalar(QStringLiteral("notbook.DB"),
+                             QStringLiteral("SELECT Answer FROM notbook WHERE rowid = %1").arg(n));
+    }
 
     // Selects [start, start + length) in CR LF positions.
     void select(int start, int length)
