@@ -242,6 +242,7 @@ void DBRichEdit::updateReadOnly()
     // Refusing typing is not being read-only: the caret still moves and selects.
     if (refuse)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    viewport()->setCursor(Qt::IBeamCursor);
 }
 
 bool DBRichEdit::beginEdit()
