@@ -1,7 +1,6 @@
-#include <QApplication>
+#include "knowledge_bank/Startup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    return runStartup(argc, argv, creationList());
 }

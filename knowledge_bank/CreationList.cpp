@@ -1,0 +1,20 @@
+#include "Startup.h"
+
+#include "ui/Application.h"
+
+// The windows that the application object creates at start-up, in this fixed
+// order. The first becomes the main window; the later ones refer to its data
+// components by name, so it must come first. Each window joins in its own
+// slot when it is built:
+//   1. Form3       (TForm3, AdresU)      the main window
+//   2. QRetiket    (TQRetiket, qretk)    the label-sheet report
+//   3. QRListForm  (TQRListForm, qrliste) the address-list report
+//   4. Bulfrm      (TBulfrm, Unit1)      the find window
+//   5. anifrm      (Tanifrm, anifrmu)    the please-wait window
+// An entry reads: {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+const CreationList& creationList()
+{
+    static const CreationList windows = {
+    };
+    return windows;
+}
