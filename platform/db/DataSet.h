@@ -135,14 +135,17 @@ Q_SIGNALS:
 
 protected:
     // Subclasses give the statement that the open runs, and whether it may be live.
-    struct Statement
+    struct OpenRequest
     {
         QString sql;                       // parameters already turned into ?N
         std::vector<QVariant> parameters;  // bound in order
         bool wantLive = false;
+        bool readOnly = false;
         QString tableName;                 // Table: the one table file; Query: empty
     };
-    virtual Statement statementToOpen() = 0;
+    virtual OpenRequest openRequest() = 0;
+    // Called after a statement ran (rows changed by it, -1 when unknown).
+    virtual void statementRan(int /*rowsChanged*/) {}
     // Raised with "<component>: <message>".
     [[noreturn]] void databaseError(const QString& message) const;
     void checkActive() const;
@@ -166,8 +169,11 @@ private:
     void notifyScrolled(int distance);
     void notifyRecordChanged(Field* field);
     void notifyState();
-    void beginRowBuffer(bool fromCurrent);
     void writeRow();
+    void buildFields();
+    void rereadRow(int row);
+    QVariant rowValue(int row, int fieldIndex) const;
+    void checkCanModify() const;
     int rowOfDisplayRow(int displayRow) const; // result row, or -1 for the inserted row
     QVariant fieldValue(int fieldIndex) const;
     void setFieldValue(int fieldIndex, const QVariant& value);
@@ -183,8 +189,9 @@ private:
     std::vector<QVariant> m_buffer; // values of the row in edit or insert state
     std::vector<bool> m_bufferSet;
     std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<Field>> m_retiredFields; // kept so that old pointers stay valid
     std::vector<DataSource*> m_dataSources;
-    std::unique_ptr<Connection> m_connection;
+    std::shared_ptr<Connection> m_connection;
     std::unique_ptr<ResultSet> m_result;
 };
 

@@ -68,7 +68,8 @@ public:
     int rowsAffected() const { return m_rowsAffected; }
 
 protected:
-    Statement statementToOpen() override;
+    OpenRequest openRequest() override;
+    void statementRan(int rowsChanged) override { m_rowsAffected = rowsChanged; }
 
 private:
     friend class SqlLines;

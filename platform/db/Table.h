@@ -21,7 +21,7 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 protected:
-    Statement statementToOpen() override;
+    OpenRequest openRequest() override;
 
 private:
     QString m_tableName;
