@@ -572,7 +572,7 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !current.isValid())
+    if (m_syncing || m_model->isChanging() || !current.isValid())
         return;
     DataSet* set = dataSet();
     if (!set || !set->active() || current.row() == set->currentDisplayRow())

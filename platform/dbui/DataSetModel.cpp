@@ -56,6 +56,7 @@ Field* DataSetModel::field(int column) const
 
 void DataSetModel::resetAll()
 {
+    ++m_changing;
     beginResetModel();
     m_fieldIndex.clear();
     const bool open = m_dataSet && m_dataSet->active();
@@ -73,6 +74,7 @@ void DataSetModel::resetAll()
     // No columns means no cells: a view must not see rows it cannot show.
     m_rowCount = open && m_columnCount > 0 ? m_dataSet->displayRowCount() : 0;
     endResetModel();
+    --m_changing;
 }
 
 void DataSetModel::checkCount()
@@ -93,9 +95,14 @@ void DataSetModel::rowInsertedAt(int displayRow)
         resetAll();
         return;
     }
+    ++m_changing;
+    m_pendingRow = displayRow;
+    m_pendingDelta = 1;
     beginInsertRows(QModelIndex(), displayRow, displayRow);
+    m_pendingRow = -1;
     ++m_rowCount;
     endInsertRows();
+    --m_changing;
     checkCount();
 }
 
@@ -107,9 +114,14 @@ void DataSetModel::rowRemovedAt(int displayRow)
         resetAll();
         return;
     }
+    ++m_changing;
+    m_pendingRow = displayRow;
+    m_pendingDelta = -1;
     beginRemoveRows(QModelIndex(), displayRow, displayRow);
+    m_pendingRow = -1;
     --m_rowCount;
     endRemoveRows();
+    --m_changing;
     checkCount();
 }
 
@@ -119,6 +131,17 @@ void DataSetModel::rowChangedAt(int displayRow)
     if (displayRow < 0 || displayRow >= m_rowCount || m_columnCount == 0)
         return;
     Q_EMIT dataChanged(index(displayRow, 0), index(displayRow, m_columnCount - 1));
+}
+
+int DataSetModel::liveRow(int row) const
+{
+    if (m_pendingRow < 0)
+        return row;
+    if (m_pendingDelta > 0)
+        return row >= m_pendingRow ? row + 1 : row;
+    if (row == m_pendingRow)
+        return -1;
+    return row > m_pendingRow ? row - 1 : row;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -138,9 +161,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     Field* f = field(index.column());
-    if (!f)
+    const int row = liveRow(index.row());
+    if (!f || row < 0)
         return {};
-    const QVariant value = m_dataSet->displayValue(index.row(), f->index());
+    const QVariant value = m_dataSet->displayValue(row, f->index());
     if (role == Qt::DisplayRole)
         return value.isNull() ? QString() : value.toString();
     return value;

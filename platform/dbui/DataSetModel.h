@@ -30,6 +30,10 @@ public:
     void setFieldNames(const QStringList& names);
     void setTitles(const QStringList& titles);
 
+    // True while the model tells its views of a change: a current index that a
+    // view moves meanwhile follows the rows, not the user.
+    bool isChanging() const { return m_changing > 0; }
+
     // The field of a model column, or nullptr (closed data set, unknown field).
     Field* field(int column) const;
 
@@ -51,6 +55,9 @@ private:
     void rowRemovedAt(int displayRow);
     void rowChangedAt(int displayRow);
     void checkCount();
+    // The data set announces a row after it changed; until the view has been told,
+    // rows read as they were before (the row at m_pendingRow inserted or removed).
+    int liveRow(int row) const;
 
     QPointer<DataSet> m_dataSet;
     QStringList m_fieldNames;
@@ -58,6 +65,9 @@ private:
     std::vector<int> m_fieldIndex; // data set field index per model column, -1 when missing
     int m_rowCount = 0;
     int m_columnCount = 0;
+    int m_changing = 0;
+    int m_pendingRow = -1;
+    int m_pendingDelta = 0;
 };
 
 } // namespace lv
