@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "AdresU.h"
+
 #include "ui/Application.h"
 
 // The windows that the application object creates at start-up, in this fixed
@@ -15,6 +17,7 @@
 const CreationList& creationList()
 {
     static const CreationList windows = {
+        {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
     };
     return windows;
 }

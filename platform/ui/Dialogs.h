@@ -66,8 +66,8 @@ void showMessage(const QString& text);
 
 // The message dialog: the type's caption ("Warning", "Information",
 // "Confirm") and icon, the given buttons in the order Yes, No, OK. Returns
-// the button pressed (mrYes, mrNo, mrOk), or mrCancel when the dialog is
-// dismissed without a button. Object name "MessageDlg".
+// the button pressed (mrYes, mrNo, mrOk); Escape or the close box answer with
+// No when it is offered, else with the only button. Object name "MessageDlg".
 ModalResult messageDlg(const QString& text, MsgDlgType type, MsgDlgButtons buttons);
 
 } // namespace lv

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace lv {
 
@@ -24,7 +25,13 @@ void onError(j_common_ptr info)
     std::longjmp(manager->jump, 1);
 }
 
-void onMessage(j_common_ptr, int) {}
+// A picture cut short is only a warning to libjpeg (it pads the rest with
+// grey); for us it is a broken picture.
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onError(info);
+}
 
 } // namespace
 

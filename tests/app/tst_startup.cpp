@@ -1,0 +1,273 @@
+// The start-up across real processes: the program itself and a probe built
+// from the same start-up function with its own window list.
+
+#include "os/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_runtime;
+
+    static QString buildDir() { return QString::fromLocal8Bit(qgetenv("LORVESSA_BUILD_DIR")); }
+    static QString probePath() { return buildDir() + QStringLiteral("/tests/app/startup_probe"); }
+    static QString programPath() { return buildDir() + QStringLiteral("/app/Tolvik"); }
+
+    std::unique_ptr<QProcess> start(const QString& program, const QByteArray& mode = {})
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!mode.isEmpty())
+            env.insert(QStringLiteral("LORVESSA_PROBE"), QString::fromLatin1(mode));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(program, {});
+        if (!process->waitForStarted(10000))
+            return {};
+        return process;
+    }
+
+    static bool waitForLine(QProcess& process, const QByteArray& line, QByteArray& seen, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            seen += process.readAllStandardOutput();
+            if (seen.split('\n').contains(line))
+                return true;
+            if (process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    static QStringList finish(QProcess& process, QByteArray seen = {})
+    {
+        process.waitForFinished(20000);
+        seen += process.readAllStandardOutput();
+        QStringList lines = QString::fromUtf8(seen).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return lines;
+    }
+
+    static QString field(const QStringList& lines, const QString& name)
+    {
+        for (const QString& line : lines)
+            if (line.startsWith(name + QLatin1Char('=')))
+                return line.mid(name.size() + 1);
+        return QString();
+    }
+
+    void quit(QProcess& process)
+    {
+        process.write("quit\n");
+        process.closeWriteChannel();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_runtime.isValid());
+        QVERIFY2(QFile::exists(probePath()), qPrintable(probePath()));
+        QVERIFY2(QFile::exists(programPath()), qPrintable(programPath()));
+    }
+
+    void cleanup()
+    {
+        QDir(m_runtime.path()).removeRecursively();
+        QDir().mkpath(m_runtime.path());
+    }
+
+    void programStartsAndRunsItsMainWindow()
+    {
+        // With its main window the program runs its message loop until the
+        // window is closed; nothing ends it on its own.
+        auto program = start(programPath());
+        QVERIFY(program);
+        QVERIFY(!program->waitForFinished(3000));
+        QCOMPARE(program->state(), QProcess::Running);
+        QVERIFY(program->readAllStandardError().indexOf("Application Error") < 0);
+        program->terminate();
+        QVERIFY(program->waitForFinished(20000));
+    }
+
+    void secondCopyEndsAtOnceWhileFirstRuns()
+    {
+        auto first = start(probePath(), "hold");
+        QVERIFY(first);
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, "loop", seen), seen.constData());
+
+        // The guard is taken: seen from here, and by every later copy.
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        lv::SingleInstanceGuard mine(QStringLiteral("OneCopymutex"));
+        QCOMPARE(mine.state(), lv::SingleInstanceGuard::State::Taken);
+
+        auto second = start(probePath(), "hold");
+        QVERIFY(second);
+        const QStringList lines = finish(*second);
+        QCOMPARE(second->exitCode(), 0);
+        // Nothing of its start-up ran: no window, no box, no loop.
+        QCOMPARE(lines, QStringList{QStringLiteral("exit 0")});
+
+        auto program = start(programPath());
+        QVERIFY(program);
+        QVERIFY(program->waitForFinished(20000));
+        QCOMPARE(program->exitCode(), 0);
+
+        // The first copy is untouched and still running; it ends normally.
+        QCOMPARE(first->state(), QProcess::Running);
+        quit(*first);
+        const QStringList firstLines = finish(*first, seen);
+        QCOMPARE(first->exitCode(), 0);
+        QVERIFY(firstLines.contains(QStringLiteral("destroyed Form3")));
+    }
+
+    void copyStartsAfterFirstEnded_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("ended normally") << false;
+        QTest::newRow("killed") << true;
+    }
+    void copyStartsAfterFirstEnded()
+    {
+        QFETCH(bool, killed);
+        auto first = start(probePath(), "hold");
+        QVERIFY(first);
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, "loop", seen), seen.constData());
+        if (killed) {
+            ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+            QVERIFY(first->waitForFinished(10000));
+            QCOMPARE(first->exitStatus(), QProcess::CrashExit);
+        } else {
+            quit(*first);
+            finish(*first, seen);
+            QCOMPARE(first->exitCode(), 0);
+        }
+
+        auto second = start(probePath(), "hold");
+        QVERIFY(second);
+        QByteArray seenSecond;
+        QVERIFY2(waitForLine(*second, "loop", seenSecond), seenSecond.constData());
+        quit(*second);
+        finish(*second, seenSecond);
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+    void nameTakenByAnotherKindOfObjectMeansNoGuard()
+    {
+        QVERIFY(QDir(m_runtime.path()).mkdir(QStringLiteral("OneCopymutex.lock")));
+        auto first = start(probePath(), "hold");
+        QVERIFY(first);
+        QByteArray seen;
+        QVERIFY2(waitForLine(*first, "loop", seen), seen.constData());
+
+        // A second copy is not stopped either.
+        auto second = start(probePath(), "hold");
+        QVERIFY(second);
+        QByteArray seenSecond;
+        QVERIFY2(waitForLine(*second, "loop", seenSecond), seenSecond.constData());
+
+        quit(*first);
+        quit(*second);
+        finish(*first, seen);
+        finish(*second, seenSecond);
+        QCOMPARE(first->exitCode(), 0);
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+    void normalEndDestroysWindowsLastCreatedFirst()
+    {
+        auto probe = start(probePath(), "order");
+        QVERIFY(probe);
+        const QStringList lines = finish(*probe);
+        QCOMPARE(probe->exitCode(), 0);
+        const QStringList expected = {
+            QStringLiteral("created Form3 splash=1"), QStringLiteral("created Second splash=1"),
+            QStringLiteral("created Third splash=1"), QStringLiteral("loop"),
+            QStringLiteral("destroyed Third"),        QStringLiteral("destroyed Second"),
+            QStringLiteral("destroyed Form3"),        QStringLiteral("exit 0"),
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void failingCreationShowsApplicationError_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mainShown");
+        QTest::addColumn<QStringList>("created");
+
+        const QString engine = QStringLiteral("^Exception EDBEngineError in module startup_probe at ([0-9A-F]{8})\\.\\\\n"
+                                              "Table does not exist\\.\\\\nFile: notbook\\.DB\\.$");
+        QTest::newRow("main window fails") << QByteArray("fail-first") << engine << QStringLiteral("0") << QStringList{};
+        QTest::newRow("second window fails") << QByteArray("fail-second") << engine << QStringLiteral("1")
+                                             << QStringList{QStringLiteral("created Form3 splash=1")};
+        QTest::newRow("standard failure")
+            << QByteArray("fail-std")
+            << QStringLiteral("^Exception std::runtime_error in module \\S+ at [0-9A-F]{8}\\.\\\\nSomething broke\\.$")
+            << QStringLiteral("0") << QStringList{};
+    }
+    void failingCreationShowsApplicationError()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, mainShown);
+        QFETCH(QStringList, created);
+
+        auto probe = start(probePath(), mode);
+        QVERIFY(probe);
+        const QStringList lines = finish(*probe);
+        QCOMPARE(probe->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe->exitCode(), 1);
+
+        QCOMPARE(field(lines, QStringLiteral("box.object")), QStringLiteral("ApplicationErrorBox"));
+        QCOMPARE(field(lines, QStringLiteral("box.title")), QStringLiteral("Application Error"));
+        QCOMPARE(field(lines, QStringLiteral("box.icon")), QStringLiteral("error"));
+        QCOMPARE(field(lines, QStringLiteral("box.buttons")), QStringLiteral("OK"));
+        QCOMPARE(field(lines, QStringLiteral("box.modality")), QStringLiteral("1"));
+        QCOMPARE(field(lines, QStringLiteral("box.owner")), QStringLiteral("0"));
+        QCOMPARE(field(lines, QStringLiteral("box.splash")), QStringLiteral("1"));
+        QCOMPARE(field(lines, QStringLiteral("box.main")), mainShown);
+
+        const QString boxText = field(lines, QStringLiteral("box.text"));
+        const QRegularExpressionMatch match = QRegularExpression(text).match(boxText);
+        QVERIFY2(match.hasMatch(), qPrintable(boxText));
+        if (mode != "fail-std") {
+            // The address lies in the function that raised the failure.
+            bool ok = false;
+            const qulonglong boxOffset = match.captured(1).toULongLong(&ok, 16);
+            QVERIFY(ok);
+            const qulonglong fnOffset = field(lines, QStringLiteral("fn.offset")).toULongLong(&ok, 16);
+            QVERIFY(ok);
+            QVERIFY2(boxOffset > fnOffset && boxOffset - fnOffset < 0x800, qPrintable(boxText));
+        }
+
+        // The remaining windows were never created, the loop never ran, and
+        // the windows that existed were freed.
+        QStringList createdLines;
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("created ")))
+                createdLines << line;
+        QCOMPARE(createdLines, created);
+        QVERIFY(!lines.contains(QStringLiteral("loop")));
+        for (const QString& line : created)
+            QVERIFY(lines.contains(QStringLiteral("destroyed ") + line.section(QLatin1Char(' '), 1, 1)));
+        QCOMPARE(lines.last(), QStringLiteral("exit 1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
