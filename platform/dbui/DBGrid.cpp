@@ -147,7 +147,7 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked);
     setWordWrap(false);
-    setTabKeyNavigation(true);
+    setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -532,16 +532,19 @@ void DBGrid::keyboardSearch(const QString&)
     // Letters edit the cell; they never jump to a matching row.
 }
 
-QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+bool DBGrid::focusNextPrevChild(bool next)
 {
-    // Tab stays within the grid's cells and does not wrap from the last to the first.
+    // Tab moves between the cells of the current row; past its last (or first)
+    // cell it moves the focus on to the window's next (or previous) control.
     const QModelIndex current = currentIndex();
-    if (cursorAction == MoveNext && current.isValid() && current.row() == m_model->rowCount() - 1 &&
-        current.column() == m_model->columnCount() - 1)
-        return current;
-    if (cursorAction == MovePrevious && current.isValid() && current.row() == 0 && current.column() == 0)
-        return current;
-    return QTableView::moveCursor(cursorAction, modifiers);
+    if (current.isValid()) {
+        const int column = current.column() + (next ? 1 : -1);
+        if (column >= 0 && column < m_model->columnCount()) {
+            setCurrentIndex(m_model->index(current.row(), column));
+            return true;
+        }
+    }
+    return QTableView::focusNextPrevChild(next);
 }
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

@@ -4,6 +4,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QTableView>
 
@@ -89,7 +90,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void changeEvent(QEvent* event) override;
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class Link : public DataLink
