@@ -147,6 +147,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked);
     setWordWrap(false);
+    // Rows scroll whole; a column wider than the grid scrolls sideways by pixels
+    // (by whole columns a single wide column could not be scrolled at all).
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

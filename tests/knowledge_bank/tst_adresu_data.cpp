@@ -17,6 +17,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +162,9 @@ private Q_SLOTS:
         QCOMPARE(f->DBGrid2->model()->columnCount(), 1);
         QCOMPARE(f->DBGrid2->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Konular"));
         QCOMPARE(f->DBGrid2->horizontalHeader()->sectionSize(0), 520);
+        // Wider than the page: the list scrolls sideways.
+        QVERIFY(f->DBGrid2->horizontalScrollBar()->isVisible());
+        QVERIFY(f->DBGrid2->horizontalScrollBar()->maximum() > 0);
         QCOMPARE(f->DBGrid2->model()->rowCount(), 3);
         QCOMPARE(f->DBGrid2->currentIndex().row(), 0);
         QCOMPARE(f->DBGrid2->titleFont().family(), QStringLiteral("MS Sans Serif"));
