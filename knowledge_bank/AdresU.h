@@ -47,12 +47,12 @@ public:
     QTimer* Timer1 = nullptr;
 
     // Data components, all under the alias "Tolvane".
-    lv::Query* Query1 = nullptr;   // the notes: "select * from notbook", live, active
-    lv::Query* Qetiket = nullptr;  // the addresses: "select * from address", live, closed
-    lv::Table* tbIng = nullptr;    // the word table English.DB, active
-    lv::Table* Table1 = nullptr;   // URL.DB, active
-    lv::Table* tburltext = nullptr; // Urltext.db, active
-    lv::Table* tbtemp = nullptr;   // Temp.DB, closed
+    lv::Query* Query1 = nullptr;           // the notes: "select * from notbook", live, active
+    lv::Query* Qetiket = nullptr;          // the addresses: "select * from address", live, closed
+    lv::Table* tbIng = nullptr;            // the word table English.DB, active
+    lv::Table* Table1 = nullptr;           // URL.DB, active
+    lv::Table* tburltext = nullptr;        // Urltext.db, active
+    lv::Table* tbtemp = nullptr;           // Temp.DB, closed
     lv::DataSource* DataSource1 = nullptr; // Query1
     lv::DataSource* DataSource2 = nullptr; // Table1
     lv::DataSource* DataSource3 = nullptr; // none

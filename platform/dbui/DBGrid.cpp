@@ -520,8 +520,8 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     }
     // Typing or F2 in an empty result starts its first row.
     if (m_model->rowCount() == 0 && canModify() &&
-        ((event->key() == Qt::Key_F2 && plain) || (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-                                                  !(mods & Qt::ControlModifier)))) {
+        ((event->key() == Qt::Key_F2 && plain) ||
+         (!event->text().isEmpty() && event->text().at(0).isPrint() && !(mods & Qt::ControlModifier)))) {
         bool started = false;
         guarded([&] { started = m_link.edit(); });
         if (!started || !currentIndex().isValid())
@@ -553,8 +553,7 @@ bool DBGrid::focusNextPrevChild(bool next)
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool wouldOpen = trigger == AllEditTriggers || (editTriggers() & trigger);
-    if (!wouldOpen || state() == EditingState || !index.isValid() ||
-        !(m_model->flags(index) & Qt::ItemIsEditable))
+    if (!wouldOpen || state() == EditingState || !index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
     DataSet* set = dataSet();
     if (!set || !set->active() || index.row() != set->currentDisplayRow())

@@ -80,8 +80,7 @@ public:
 
 Q_SIGNALS:
     // Called for every data cell while it is painted; the data set reads the painted row.
-    void drawColumnCell(QPainter* painter, const QRect& rect, int column, lv::Field* field,
-                        lv::GridDrawStates state);
+    void drawColumnCell(QPainter* painter, const QRect& rect, int column, lv::Field* field, lv::GridDrawStates state);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -335,9 +335,10 @@ private Q_SLOTS:
     {
         Setup s;
         // The table refuses empty topics from now on.
-        s.notes.folder.exec(QStringLiteral("notbook.DB"),
-                            QStringLiteral("CREATE TRIGGER noempty BEFORE UPDATE ON notbook WHEN "
-                                           "coalesce(NEW.Question, '') = '' BEGIN SELECT RAISE(ABORT, 'empty topic'); END;"));
+        s.notes.folder.exec(
+            QStringLiteral("notbook.DB"),
+            QStringLiteral("CREATE TRIGGER noempty BEFORE UPDATE ON notbook WHEN "
+                           "coalesce(NEW.Question, '') = '' BEGIN SELECT RAISE(ABORT, 'empty topic'); END;"));
         QTest::keyClick(s.grid, Qt::Key_F2);
         s.grid->cellEditor()->clear();
         s.grid->cellEditor()->setModified(true);

@@ -17,8 +17,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(f->Table1->tableName(), QStringLiteral("URL.DB"));
         QCOMPARE(f->tburltext->tableName(), QStringLiteral("Urltext.db"));
         QCOMPARE(f->tbtemp->tableName(), QStringLiteral("Temp.DB"));
-        for (lv::DataSet* set : std::initializer_list<lv::DataSet*>{f->Query1, f->Qetiket, f->tbIng, f->Table1,
-                                                                    f->tburltext, f->tbtemp}) {
+        for (lv::DataSet* set :
+             std::initializer_list<lv::DataSet*>{f->Query1, f->Qetiket, f->tbIng, f->Table1, f->tburltext, f->tbtemp}) {
             QCOMPARE(set->databaseName(), QStringLiteral("Tolvane"));
             QCOMPARE(set->parent(), f);
         }
@@ -233,8 +233,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("prompts");
         QTest::newRow("configured password") << QStringLiteral("4821") << QStringList{} << 0;
         QTest::newRow("no configured password") << QString() << QStringList{QStringLiteral("4821")} << 1;
-        QTest::newRow("wrong configured password") << QStringLiteral("1111") << QStringList{QStringLiteral("4821")}
-                                                   << 1;
+        QTest::newRow("wrong configured password")
+            << QStringLiteral("1111") << QStringList{QStringLiteral("4821")} << 1;
         QTest::newRow("wrong then right typed")
             << QString() << QStringList{QStringLiteral("0000"), QStringLiteral("4821")} << 2;
     }
@@ -422,8 +422,7 @@ private Q_SLOTS:
         f->Edit1->setFocus();
         QTest::keyClicks(f->Edit1, QStringLiteral("b"));
         QCOMPARE(f->Query1->state(), lv::DataSetState::Browse);
-        QCOMPARE(m_bank->text(QStringLiteral("select Category from notbook where rowid = 1")),
-                 QStringLiteral("Ozel"));
+        QCOMPARE(m_bank->text(QStringLiteral("select Category from notbook where rowid = 1")), QStringLiteral("Ozel"));
         QCOMPARE(topic(), QStringLiteral("Beta"));
     }
 
@@ -519,7 +518,8 @@ private Q_SLOTS:
         f->DBGrid2->cellEditor()->setText(QStringLiteral("Beta 2"));
         f->DBGrid2->cellEditor()->setModified(true);
         QTest::keyClick(f->DBGrid2->cellEditor(), Qt::Key_Up);
-        QCOMPARE(m_bank->text(QStringLiteral("select Question from notbook where rowid = 2")), QStringLiteral("Beta 2"));
+        QCOMPARE(m_bank->text(QStringLiteral("select Question from notbook where rowid = 2")),
+                 QStringLiteral("Beta 2"));
         QCOMPARE(f->DBEdit6->text(), QStringLiteral("Alpha"));
         auto seen = pressOnModal(QStringLiteral("OK"));
         QTest::keyClick(f->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);

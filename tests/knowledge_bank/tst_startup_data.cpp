@@ -55,7 +55,8 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QStringLiteral("box.title=Application Error")), qPrintable(out.join(u'|')));
         bool named = false;
         for (const QString& line : out)
-            named = named || (line.startsWith(QStringLiteral("box.text=")) && line.contains(QFileInfo(missing).completeBaseName(), Qt::CaseInsensitive));
+            named = named || (line.startsWith(QStringLiteral("box.text=")) &&
+                              line.contains(QFileInfo(missing).completeBaseName(), Qt::CaseInsensitive));
         QVERIFY2(named, qPrintable(out.join(u'|')));
         QVERIFY(out.last() == QStringLiteral("exit 1"));
         for (const QString& line : out)
