@@ -144,8 +144,9 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                    QAbstractItemView::SelectedClicked);
+    // F2 and typing edit the cell; a click only moves, so that choosing a note
+    // in the list never puts it into edit state.
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     // Rows scroll whole; a column wider than the grid scrolls sideways by pixels
     // (by whole columns a single wide column could not be scrolled at all).

@@ -192,6 +192,10 @@ private Q_SLOTS:
         QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.cellCentre(3));
         QCOMPARE(s.q().recNo(), 4);
         QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+        // A second click on the current note opens no editor and changes no state.
+        QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.cellCentre(3));
+        QVERIFY(!s.grid->cellEditor());
+        QCOMPARE(s.q().state(), lv::DataSetState::Browse);
     }
 
     void downOnTheLastRowStartsANewRow()
