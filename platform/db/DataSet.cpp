@@ -437,6 +437,7 @@ void DataSet::doOpen()
                                           "was changed. Try again in a moment")
                          : text);
     }
+    result->squeeze();
     if (writes) {
         conn->markWritten(tokens);
         conn->flushProtected();

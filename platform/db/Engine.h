@@ -135,7 +135,18 @@ struct ResultSet
         quint64 offset;
     };
     std::vector<Row> rows;
-    QByteArray arena;
+
+    // Packed cells: a tag byte, then 8 bytes of number or a 4-byte length and the bytes.
+    struct Arena
+    {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+        qsizetype capacity = 0;
+        const char* constData() const { return bytes.get(); }
+        char* grow(qsizetype n); // room for n more bytes at the end
+        void squeeze();
+    };
+    Arena arena;
 
     // Long values of one row, read on demand.
     qint64 cachedRowid = -1;
@@ -145,6 +156,7 @@ struct ResultSet
     int longCount = 0;
 
     void appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid); // stores the row's short values
+    void squeeze(); // gives back the slack of growing, once the result is read
     // The stored value of a row's slot; for text, also its UTF-8 bytes.
     QVariant storedValue(int row, int slot) const;
     bool storedText(int row, int slot, const char** data, int* size) const;
