@@ -445,6 +445,9 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
     sqlite3_extended_result_codes(m_db, 0);
     // A table file that another program is writing: wait a short while before failing.
     sqlite3_busy_timeout(m_db, 3000);
+    // Sorts and temporary tables stay in memory, so that rows of a protected table never
+    // reach a temporary file.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,

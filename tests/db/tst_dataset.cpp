@@ -260,6 +260,8 @@ private Q_SLOTS:
         QTest::newRow("prefix small letters") << QStringLiteral("ışı") << (ci | pk) << 2;
         QTest::newRow("dotless and dotted i are one letter") << QStringLiteral("işik") << (ci | pk) << 2;
         QTest::newRow("capital dotted I") << QStringLiteral("istanbul") << (ci | pk) << 3;
+        QTest::newRow("i with a combining dot") << QStringLiteral("i\u0307stanbul") << (ci | pk) << 3;
+        QTest::newRow("capital ASCII I") << QStringLiteral("ISTANBUL") << ci << 3;
         QTest::newRow("Turkish capitals") << QStringLiteral("çİÇEK") << (ci | pk) << 4;
         QTest::newRow("inside only is not found") << QStringLiteral("renk") << (ci | pk) << 0;
         QTest::newRow("whole value, not prefix") << QStringLiteral("book") << ci << 0;
@@ -289,6 +291,9 @@ private Q_SLOTS:
         QTest::newRow("ascii") << QStringLiteral("%RENK%") << 1;
         QTest::newRow("Turkish capitals") << QStringLiteral("%IŞIK%") << 1;
         QTest::newRow("dotted capital") << QStringLiteral("İSTAN%") << 1;
+        QTest::newRow("dotted capital, small letters") << QStringLiteral("%stanbul") << 1;
+        QTest::newRow("i letters inside") << QStringLiteral("%IşIk%") << 1;
+        QTest::newRow("no wildcard, whole value") << QStringLiteral("BOOKCASE") << 1;
         QTest::newRow("i for every i") << QStringLiteral("%işik%") << 1;
         QTest::newRow("underscore") << QStringLiteral("_iÇEK") << 1;
         QTest::newRow("percent alone") << QStringLiteral("%") << 4;
@@ -306,6 +311,19 @@ private Q_SLOTS:
         q->open();
         QCOMPARE(q->recordCount(), count);
         QVERIFY(q->canModify());
+    }
+
+    void likeEscape()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("a_b"), QStringLiteral("axb")});
+        auto q = notesQuery(QStringLiteral("select * from notbook where Question like 'A\\_B' escape '\\'"));
+        q->open();
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->fieldByName(QStringLiteral("Question"))->asString(), QStringLiteral("a_b"));
+        auto all = notesQuery(QStringLiteral("select * from notbook where Question like 'A_B'"));
+        all->open();
+        QCOMPARE(all->recordCount(), 2);
     }
 
     void boundValueIsPlainText_data()
@@ -518,6 +536,27 @@ private Q_SLOTS:
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("tamam"));
         q->post();
         QCOMPARE(q->recordCount(), 2);
+    }
+
+    void tableOpenedReadOnly()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("a")});
+        const QByteArray before = folder.bytes(QStringLiteral("notbook.DB"));
+        Table t;
+        t.setObjectName(QStringLiteral("Table1"));
+        t.setDatabaseName(QStringLiteral("Tolvane"));
+        t.setTableName(QStringLiteral("notbook"));
+        t.setReadOnly(true);
+        t.open();
+        QVERIFY(!t.canModify());
+        QVERIFY(t.fieldByName(QStringLiteral("Question"))->readOnly());
+        QCOMPARE(errorOf([&] { t.edit(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(errorOf([&] { t.append(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(errorOf([&] { t.deleteRecord(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(t.fieldByName(QStringLiteral("Answer"))->asString(), QStringLiteral("body of a"));
+        t.close();
+        QCOMPARE(folder.bytes(QStringLiteral("notbook.DB")), before);
     }
 
     void readOnlyFileOpensReadOnly()
