@@ -256,6 +256,11 @@ void DataSet::doOpen()
     Session& session = Session::defaultSession();
     const QString folder = session.aliasPath(m_databaseName);
     std::shared_ptr<Connection> conn = Connection::forFolder(folder);
+    struct Unpin
+    {
+        Connection* c;
+        ~Unpin() { c->clearPins(); }
+    } unpin{conn.get()};
     sqlite3* db = conn->handle();
     auto result = std::make_unique<ResultSet>();
 
@@ -446,6 +451,9 @@ void DataSet::doOpen()
     if (columnCount == 0)
         engineError(QStringLiteral("Error creating cursor handle: the statement yields no result set"));
 
+    result->connection = conn.get();
+    result->usedSchemas = conn->pinned();
+    conn->acquire(result->usedSchemas);
     m_connection = std::move(conn);
     m_result = std::move(result);
     buildFields();

@@ -530,15 +530,29 @@ void Connection::checkTableFile(const Schema& schema)
         engineError(QStringLiteral("The table file is cut short or damaged. File: %1").arg(schema.path));
 }
 
+void Connection::acquire(const QStringList& schemas)
+{
+    for (const QString& name : schemas)
+        if (Schema* s = schemaNamed(name))
+            ++s->users;
+}
+
+void Connection::release(const QStringList& schemas)
+{
+    for (const QString& name : schemas)
+        if (Schema* s = schemaNamed(name))
+            s->users = std::max(0, s->users - 1);
+}
+
 void Connection::makeRoom()
 {
     // SQLite attaches at most ten files to one connection; let go of a file that no
-    // statement uses any more. Detaching fails harmlessly while one is in use.
+    // open result reads any more.
     if (m_schemas.size() < 9)
         return;
     for (auto it = m_schemas.begin(); it != m_schemas.end(); ++it) {
         Schema& s = **it;
-        if (s.dirty)
+        if (s.dirty || s.users > 0 || m_pinned.contains(s.name, Qt::CaseInsensitive))
             continue;
         Statement detachStmt(m_db, "DETACH DATABASE ?1");
         detachStmt.bind(1, s.name);
@@ -549,6 +563,7 @@ void Connection::makeRoom()
             return;
         }
     }
+    engineError(QStringLiteral("Too many table files are open at once; close a table first"));
 }
 
 void Connection::detach(const QString& name)
@@ -570,6 +585,8 @@ Connection::Schema& Connection::attachTable(const QString& name, bool readOnly)
 {
     const QString base = QFileInfo(name).completeBaseName().isEmpty() ? name : QFileInfo(name).completeBaseName();
     if (Schema* existing = schemaNamed(base)) {
+        if (!m_pinned.contains(existing->name, Qt::CaseInsensitive))
+            m_pinned << existing->name;
         if (!existing->isProtected)
             return *existing;
         // The key must still come from a password of the session.
@@ -597,6 +614,7 @@ Connection::Schema& Connection::attachTable(const QString& name, bool readOnly)
         attachProtected(*schema);
     else
         attachPlain(*schema);
+    m_pinned << schema->name;
     m_schemas.push_back(std::move(schema));
     return *m_schemas.back();
 }
@@ -779,6 +797,7 @@ QString Connection::prepareCreate(const QString& sql, const std::vector<SqlToken
             auto s = std::make_unique<Schema>();
             s->name = name;
             s->path = newPath;
+            m_pinned << name;
             m_schemas.push_back(std::move(s));
             schema = m_schemas.back().get();
             if (created)
@@ -843,6 +862,12 @@ void Connection::flushProtected()
 }
 
 // --- ResultSet ---
+
+ResultSet::~ResultSet()
+{
+    if (connection)
+        connection->release(usedSchemas);
+}
 
 namespace {
 enum : char { TagNull = 0, TagInt = 1, TagReal = 2, TagText = 3, TagBlob = 4 };

@@ -70,7 +70,15 @@ public:
         QByteArray salt;
         QByteArray headerBytes;
         bool dirty = false;
+        int users = 0; // open results that read this file
     };
+
+    // Files attached while a data set opens are pinned until it has opened, so that
+    // making room for one of them never lets go of another.
+    const QStringList& pinned() const { return m_pinned; }
+    void clearPins() { m_pinned.clear(); }
+    void acquire(const QStringList& schemas);
+    void release(const QStringList& schemas);
 
     // The table file for a name ("English.DB", "english", "Urltext.db"), found without
     // regard to case, bare names taking .DB; empty when there is none.
@@ -104,6 +112,7 @@ private:
     QString m_folder;
     sqlite3* m_db = nullptr;
     std::vector<std::unique_ptr<Schema>> m_schemas;
+    QStringList m_pinned;
 };
 
 // --- Result storage: row identities and short values packed in one arena ---
@@ -122,6 +131,13 @@ struct ColumnInfo
 
 struct ResultSet
 {
+    ResultSet() = default;
+    ResultSet(const ResultSet&) = delete;
+    ResultSet& operator=(const ResultSet&) = delete;
+    ~ResultSet();
+    Connection* connection = nullptr; // outlives the result
+    QStringList usedSchemas;
+
     std::vector<ColumnInfo> columns;
     bool live = false;     // rows are identified by their rowid
     bool writable = false; // posts, inserts and deletes may change the table

@@ -164,6 +164,58 @@ private Q_SLOTS:
                  QVariant(QStringLiteral("gizlisözcük")));
     }
 
+    void freeStatementChangesAProtectedTable()
+    {
+        lvtest::DbFolder folder;
+        makeProtectedWords(folder, QStringLiteral("4711"));
+        Session::defaultSession().addPassword(QStringLiteral("4711"));
+        Query q;
+        q.setDatabaseName(QStringLiteral("Tolvane"));
+        q.sql().add(QStringLiteral("update English set Tur = 'konut' where Ing = 'house'"));
+        QCOMPARE(q.execSql(), 1);
+        QVERIFY(!folder.bytes(QStringLiteral("English.DB")).contains("konut"));
+        auto t = wordTable();
+        t->open();
+        QVERIFY(t->locate(QStringLiteral("Ing"), QStringLiteral("house"), {}));
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("konut"));
+    }
+
+    void manyTablesInOneSession()
+    {
+        // More table files than SQLite attaches to one connection at a time.
+        lvtest::DbFolder folder;
+        std::vector<std::unique_ptr<Query>> queries;
+        for (int i = 0; i < 14; ++i) {
+            const QString name = QStringLiteral("T%1").arg(i);
+            folder.exec(name + QStringLiteral(".DB"),
+                        QStringLiteral("create table %1 (a VARCHAR(10)); insert into %1 values ('v%2')").arg(name).arg(i));
+            auto q = std::make_unique<Query>();
+            q->setDatabaseName(QStringLiteral("Tolvane"));
+            q->sql().add(QStringLiteral("select * from ") + name);
+            q->open();
+            QCOMPARE(q->fieldByName(QStringLiteral("a"))->asString(), QStringLiteral("v%1").arg(i));
+            queries.push_back(std::move(q));
+            if (queries.size() > 6)
+                queries[queries.size() - 7]->close(); // lets its file go
+        }
+        // The ones still open read and write their own files.
+        for (size_t i = queries.size() - 6; i < queries.size(); ++i) {
+            Query& q = *queries[i];
+            QCOMPARE(q.fieldByName(QStringLiteral("a"))->asString(), QStringLiteral("v%1").arg(i));
+        }
+        // With every file in use, one more is refused clearly.
+        std::vector<std::unique_ptr<Query>> all;
+        QString error;
+        for (int i = 0; i < 14 && error.isEmpty(); ++i) {
+            auto q = std::make_unique<Query>();
+            q->setDatabaseName(QStringLiteral("Tolvane"));
+            q->sql().add(QStringLiteral("select * from T%1").arg(i));
+            error = openError(*q);
+            all.push_back(std::move(q));
+        }
+        QVERIFY2(error.contains(QStringLiteral("Too many table files")), qPrintable(error));
+    }
+
     void keyIsDerivedOncePerSession()
     {
         lvtest::DbFolder folder;
