@@ -854,6 +854,22 @@ void Connection::flushProtected()
             protectedtable::encryptTo(s->path, header, s->key, image);
         } catch (...) {
             sodium_memzero(image.data(), size_t(image.size()));
+            // The change did not reach the file: take the image back from the file, so that
+            // what the program shows is what is stored, and the failed post can be tried again.
+            s->dirty = false;
+            try {
+                QByteArray stored = protectedtable::decrypt(s->path, s->key);
+                auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(stored.size())));
+                if (buffer) {
+                    std::memcpy(buffer, stored.constData(), size_t(stored.size()));
+                    sqlite3_deserialize(m_db, schemaName.constData(), buffer, sqlite3_int64(stored.size()),
+                                        sqlite3_int64(stored.size()),
+                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+                }
+                sodium_memzero(stored.data(), size_t(stored.size()));
+            } catch (const Exception&) {
+                // The file cannot be read either; the write's own failure is the one to report.
+            }
             throw;
         }
         sodium_memzero(image.data(), size_t(image.size()));

@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace lv;
 
 namespace {
@@ -178,6 +182,55 @@ private Q_SLOTS:
         t->open();
         QVERIFY(t->locate(QStringLiteral("Ing"), QStringLiteral("house"), {}));
         QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("konut"));
+    }
+
+    void protectedWriteFailureKeepsTheRow()
+    {
+        lvtest::DbFolder folder;
+        makeProtectedWords(folder, QStringLiteral("4711"));
+        Session::defaultSession().addPassword(QStringLiteral("4711"));
+        auto t = wordTable();
+        t->open();
+        const QByteArray before = folder.bytes(QStringLiteral("English.DB"));
+        t->edit();
+        t->fieldByName(QStringLiteral("Tur"))->setAsString(QStringLiteral("yeni anlam"));
+        // A file size limit makes the write-back fail as a full disk would.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        try {
+            t->post();
+        } catch (const EDBEngineError& e) {
+            error = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write the table file")), qPrintable(error));
+        QCOMPARE(t->state(), DataSetState::Edit);
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("yeni anlam"));
+        QCOMPARE(folder.bytes(QStringLiteral("English.DB")), before);
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 2); // no temporary file left behind
+        t->cancel();
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("ev"));
+        {
+            // The table as the engine holds it now (the same connection) is the stored one.
+            Query q;
+            q.setDatabaseName(QStringLiteral("Tolvane"));
+            q.sql().add(QStringLiteral("select Tur from English where Ing = 'house'"));
+            q.open();
+            QCOMPARE(q.field(0)->asString(), QStringLiteral("ev"));
+        }
+        // What shows is what is stored, and the post can be made again.
+        t->edit();
+        t->fieldByName(QStringLiteral("Tur"))->setAsString(QStringLiteral("yeni anlam"));
+        t->post();
+        t->close();
+        t->open();
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("yeni anlam"));
     }
 
     void manyTablesInOneSession()
