@@ -635,6 +635,54 @@ private Q_SLOTS:
         }
     }
 
+    // An item model keeps its own row count from the row signals; it must always agree.
+    void rowSignalsKeepACountConsistent()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        auto q = notesQuery();
+        int count = 0;
+        int current = -1;
+        connect(q.get(), &DataSet::dataSetChanged, this, [&] { count = q->displayRowCount(); });
+        connect(q.get(), &DataSet::rowInserted, this, [&](int row) {
+            QVERIFY(row >= 0 && row <= count);
+            ++count;
+        });
+        connect(q.get(), &DataSet::rowRemoved, this, [&](int row) {
+            QVERIFY(row >= 0 && row < count);
+            --count;
+        });
+        connect(q.get(), &DataSet::currentRowChanged, this, [&](int row) { current = row; });
+        const auto check = [&] {
+            QCOMPARE(count, q->displayRowCount());
+            QCOMPARE(current, q->currentDisplayRow());
+        };
+        q->open();
+        check();
+        q->next();
+        check();
+        q->insert();
+        check();
+        q->cancel();
+        check();
+        q->append();
+        check();
+        q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("D"));
+        q->post();
+        check();
+        q->insert();
+        q->first(); // the untouched insert goes away
+        check();
+        q->last();
+        q->deleteRecord();
+        check();
+        q->refresh();
+        check();
+        q->close();
+        check();
+        QCOMPARE(count, 0);
+    }
+
     void caseFoldRule()
     {
         QCOMPARE(foldCase(u"İSTANBUL Işık ÇĞÖŞÜ"), QStringLiteral("istanbul işik çğöşü"));
