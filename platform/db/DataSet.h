@@ -126,7 +126,7 @@ Q_SIGNALS:
     // that keeps its own row count stay consistent:
     void activeChanged(bool active);
     void stateChanged(lv::DataSetState state);
-    void dataSetChanged();                 // the rows changed as a whole (open, refresh, cancel of an insert...)
+    void dataSetChanged();                 // the rows changed as a whole (open, close, refresh): reset
     void currentRowChanged(int displayRow); // the current row moved
     void rowInserted(int displayRow);      // a new row appeared (insert, append)
     void rowRemoved(int displayRow);       // a row went away (delete, cancelled insert)
