@@ -14,11 +14,11 @@ namespace {
 const QStringList& words()
 {
     static const QStringList w = {
-        QStringLiteral("tarih"),  QStringLiteral("ışık"),   QStringLiteral("deniz"),  QStringLiteral("kitap"),
-        QStringLiteral("güneş"),  QStringLiteral("çiçek"),  QStringLiteral("şehir"),  QStringLiteral("dağ"),
-        QStringLiteral("öğrenci"), QStringLiteral("bilgi"), QStringLiteral("yazılım"), QStringLiteral("ırmak"),
-        QStringLiteral("orman"),  QStringLiteral("müzik"),  QStringLiteral("sağlık"), QStringLiteral("yemek"),
-        QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("kültür"), QStringLiteral("sanat"),
+        QStringLiteral("tarih"),    QStringLiteral("ışık"),   QStringLiteral("deniz"),   QStringLiteral("kitap"),
+        QStringLiteral("güneş"),    QStringLiteral("çiçek"),  QStringLiteral("şehir"),   QStringLiteral("dağ"),
+        QStringLiteral("öğrenci"),  QStringLiteral("bilgi"),  QStringLiteral("yazılım"), QStringLiteral("ırmak"),
+        QStringLiteral("orman"),    QStringLiteral("müzik"),  QStringLiteral("sağlık"),  QStringLiteral("yemek"),
+        QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("kültür"),  QStringLiteral("sanat"),
     };
     return w;
 }

@@ -41,7 +41,8 @@ Bank& bank()
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(bank->notes).constData(), &db);
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "select sum(length(cast(Category as blob)) + length(cast(Question as blob))) from notbook",
+        sqlite3_prepare_v2(db,
+                           "select sum(length(cast(Category as blob)) + length(cast(Question as blob))) from notbook",
                            -1, &st, nullptr);
         sqlite3_step(st);
         bank->shortBytes = sqlite3_column_int64(st, 0);

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -433,7 +433,8 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder)
 
 Connection::Connection(QString folder) : m_folder(std::move(folder))
 {
-    const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+    const int rc = sqlite3_open_v2(":memory:", &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                        SQLITE_OPEN_NOMUTEX, // one thread uses it: the window thread
                                    nullptr);
     if (rc != SQLITE_OK) {
@@ -470,8 +471,7 @@ Connection::~Connection()
 
 QString Connection::findTableFile(const QString& name) const
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
-        name == QLatin1String("."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
         return QString();
     const QString wanted = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".DB") : name;
     const QDir dir(m_folder);
@@ -915,7 +915,9 @@ void ResultSet::appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid)
         const int t = sqlite3_column_type(stmt, firstColumn + s);
         if (s < 64)
             types[s] = t;
-        need += (t == SQLITE_NULL) ? 1 : (t == SQLITE_INTEGER || t == SQLITE_FLOAT) ? 9 : 5 + sqlite3_column_bytes(stmt, firstColumn + s);
+        need += (t == SQLITE_NULL)                           ? 1
+                : (t == SQLITE_INTEGER || t == SQLITE_FLOAT) ? 9
+                                                             : 5 + sqlite3_column_bytes(stmt, firstColumn + s);
     }
     const qsizetype at = arena.size;
     char* p = arena.grow(need);

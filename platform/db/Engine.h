@@ -62,11 +62,11 @@ public:
 
     struct Schema
     {
-        QString name;     // the schema (and table) name: the file's base name
+        QString name; // the schema (and table) name: the file's base name
         QString path;
         bool readOnly = false;
         bool isProtected = false;
-        QByteArray key;   // protected: the key the image was opened with
+        QByteArray key; // protected: the key the image was opened with
         QByteArray salt;
         QByteArray headerBytes;
         bool dirty = false;
@@ -141,7 +141,7 @@ struct ResultSet
     std::vector<ColumnInfo> columns;
     bool live = false;     // rows are identified by their rowid
     bool writable = false; // posts, inserts and deletes may change the table
-    QString schema; // live: the table's schema and name
+    QString schema;        // live: the table's schema and name
     QString table;
     int storedCount = 0;
 
@@ -167,8 +167,8 @@ struct ResultSet
     // Long values of one row, read on demand.
     qint64 cachedRowid = -1;
     std::vector<QVariant> cachedLong;
-    Statement longFetch;   // SELECT <long columns> ... WHERE rowid = ?1
-    Statement rowFetch;    // SELECT rowid, <short columns> ... WHERE rowid = ?1
+    Statement longFetch; // SELECT <long columns> ... WHERE rowid = ?1
+    Statement rowFetch;  // SELECT rowid, <short columns> ... WHERE rowid = ?1
     int longCount = 0;
 
     void appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid); // stores the row's short values

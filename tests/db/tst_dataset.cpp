@@ -88,8 +88,8 @@ private Q_SLOTS:
         QVERIFY(q->bof());
         q->setRecNo(3);
         QCOMPARE(q->fieldByName(QStringLiteral("Answer"))->asString(), QStringLiteral("body of Üç"));
-        QCOMPARE(q->fieldNames(), QStringList({QStringLiteral("Category"), QStringLiteral("Question"),
-                                               QStringLiteral("Answer")}));
+        QCOMPARE(q->fieldNames(),
+                 QStringList({QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer")}));
         QCOMPARE(q->fieldByName(QStringLiteral("Category"))->size(), 30);
         QVERIFY(q->fieldByName(QStringLiteral("Answer"))->isMemo());
         q->close();
@@ -131,8 +131,9 @@ private Q_SLOTS:
         QVERIFY(q->modified());
         q->post();
         QCOMPARE(q->state(), DataSetState::Browse);
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("Birinci")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("Birinci")));
         q->edit();
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("boş"));
         q->cancel();
@@ -216,8 +217,9 @@ private Q_SLOTS:
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("A2"));
         q->next();
         QCOMPARE(q->state(), DataSetState::Browse);
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("A2")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("A2")));
         // An untouched one is cancelled, and an untouched insert disappears.
         q->edit();
         q->first();
@@ -238,14 +240,16 @@ private Q_SLOTS:
         };
         q->edit();
         q->first();
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Category from notbook where rowid=3")),
-                 QVariant(QStringLiteral("Linkten")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Category from notbook where rowid=3")),
+            QVariant(QStringLiteral("Linkten")));
         // Closing drops a pending change.
         q->edit();
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("kaybolur"));
         q->close();
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("A2")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("A2")));
     }
 
     void locate_data()
@@ -350,17 +354,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("one") << QStringLiteral("select * from t where a = :word") << QStringLiteral("select * from t where a = ?1")
-                             << QStringList{QStringLiteral("word")};
-        QTest::newRow("two colons") << QStringLiteral("select 'a'::x") << QStringLiteral("select 'a':x") << QStringList{};
+        QTest::newRow("one") << QStringLiteral("select * from t where a = :word")
+                             << QStringLiteral("select * from t where a = ?1") << QStringList{QStringLiteral("word")};
+        QTest::newRow("two colons") << QStringLiteral("select 'a'::x") << QStringLiteral("select 'a':x")
+                                    << QStringList{};
         QTest::newRow("single quotes") << QStringLiteral("select ':no' , :yes") << QStringLiteral("select ':no' , ?1")
                                        << QStringList{QStringLiteral("yes")};
-        QTest::newRow("double quotes") << QStringLiteral("select \":no\"") << QStringLiteral("select \":no\"") << QStringList{};
-        QTest::newRow("back quotes") << QStringLiteral("select `:no`") << QStringLiteral("select `:no`") << QStringList{};
-        QTest::newRow("doubled quote inside") << QStringLiteral("select 'it''s :no' , :a, :b")
-                                              << QStringLiteral("select 'it''s :no' , ?1, ?2")
-                                              << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("lone colon") << QStringLiteral("select 1 : 2") << QStringLiteral("select 1 : 2") << QStringList{};
+        QTest::newRow("double quotes") << QStringLiteral("select \":no\"") << QStringLiteral("select \":no\"")
+                                       << QStringList{};
+        QTest::newRow("back quotes") << QStringLiteral("select `:no`") << QStringLiteral("select `:no`")
+                                     << QStringList{};
+        QTest::newRow("doubled quote inside")
+            << QStringLiteral("select 'it''s :no' , :a, :b") << QStringLiteral("select 'it''s :no' , ?1, ?2")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lone colon") << QStringLiteral("select 1 : 2") << QStringLiteral("select 1 : 2")
+                                    << QStringList{};
         QTest::newRow("Turkish name") << QStringLiteral("where x=:sözcük") << QStringLiteral("where x=?1")
                                       << QStringList{QStringLiteral("sözcük")};
     }
@@ -446,7 +454,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("syntax") << QStringLiteral("selec * from notbook") << QStringLiteral("near \"selec\": syntax error");
+        QTest::newRow("syntax") << QStringLiteral("selec * from notbook")
+                                << QStringLiteral("near \"selec\": syntax error");
         QTest::newRow("no table") << QStringLiteral("select * from yok") << QStringLiteral("no such table: yok");
         QTest::newRow("empty") << QStringLiteral("\n\n\n\n\n") << QStringLiteral("The statement is empty");
         QTest::newRow("two statements") << QStringLiteral("select * from notbook; delete from notbook")
@@ -499,10 +508,12 @@ private Q_SLOTS:
     void tableFindsItsFileWithoutRegardToCase()
     {
         lvtest::DbFolder folder;
-        folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
-                                                                 "insert into Urltext values ('a','b');"));
-        folder.exec(QStringLiteral("English.DB"), QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200));"
-                                                                 "insert into English values ('house','ev');"));
+        folder.exec(QStringLiteral("Urltext.db"),
+                    QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
+                                   "insert into Urltext values ('a','b');"));
+        folder.exec(QStringLiteral("English.DB"),
+                    QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200));"
+                                   "insert into English values ('house','ev');"));
         Table t1;
         t1.setDatabaseName(QStringLiteral("Tolvane"));
         t1.setTableName(QStringLiteral("URLTEXT.DB"));
@@ -595,9 +606,9 @@ private Q_SLOTS:
         QCOMPARE(q->state(), DataSetState::Edit);
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("B2"));
         q->post();
-        QCOMPARE(link.events, (QStringList{QStringLiteral("state"), QStringLiteral("field Question"),
-                                           QStringLiteral("update"), QStringLiteral("state"),
-                                           QStringLiteral("changed")}));
+        QCOMPARE(link.events,
+                 (QStringList{QStringLiteral("state"), QStringLiteral("field Question"), QStringLiteral("update"),
+                              QStringLiteral("state"), QStringLiteral("changed")}));
         // Without automatic edit, the link cannot start it.
         source.setAutoEdit(false);
         QVERIFY(!link.edit());

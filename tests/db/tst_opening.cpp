@@ -72,9 +72,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         lvtest::DbFolder folder;
         const QString file = folder.file(QStringLiteral("Urltext.db"));
-        folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
-                                                                 "insert into Urltext values ('a', '%1')")
-                                                      .arg(QString(20000, QLatin1Char('x'))));
+        folder.exec(QStringLiteral("Urltext.db"),
+                    QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
+                                   "insert into Urltext values ('a', '%1')")
+                        .arg(QString(20000, QLatin1Char('x'))));
         switch (kind) {
         case 0:
             folder.writeConfig(QString());
@@ -164,8 +165,9 @@ private Q_SLOTS:
         // Unprotected again by the tool's function, the table reads as a plain file.
         t->close();
         protectedtable::unprotectFile(folder.file(QStringLiteral("English.DB")), QStringLiteral("4711"));
-        QCOMPARE(folder.scalar(QStringLiteral("English.DB"), QStringLiteral("select Tur from English where Ing='medicine'")),
-                 QVariant(QStringLiteral("gizlisözcük")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("English.DB"), QStringLiteral("select Tur from English where Ing='medicine'")),
+            QVariant(QStringLiteral("gizlisözcük")));
     }
 
     void freeStatementChangesAProtectedTable()
@@ -240,8 +242,9 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<Query>> queries;
         for (int i = 0; i < 14; ++i) {
             const QString name = QStringLiteral("T%1").arg(i);
-            folder.exec(name + QStringLiteral(".DB"),
-                        QStringLiteral("create table %1 (a VARCHAR(10)); insert into %1 values ('v%2')").arg(name).arg(i));
+            folder.exec(
+                name + QStringLiteral(".DB"),
+                QStringLiteral("create table %1 (a VARCHAR(10)); insert into %1 values ('v%2')").arg(name).arg(i));
             auto q = std::make_unique<Query>();
             q->setDatabaseName(QStringLiteral("Tolvane"));
             q->sql().add(QStringLiteral("select * from ") + name);
@@ -272,7 +275,8 @@ private Q_SLOTS:
     void keyIsDerivedOncePerSession()
     {
         lvtest::DbFolder folder;
-        folder.exec(QStringLiteral("English.DB"), QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200))"));
+        folder.exec(QStringLiteral("English.DB"),
+                    QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200))"));
         // Real cost here, so that a second derivation would show.
         protectedtable::protectFile(folder.file(QStringLiteral("English.DB")), QStringLiteral("1234"));
         Session::defaultSession().addPassword(QStringLiteral("1234"));
@@ -288,7 +292,8 @@ private Q_SLOTS:
             t->open();
             t->close();
         }
-        QVERIFY2(again.elapsed() < firstMs, qPrintable(QStringLiteral("%1 ms then %2 ms for three").arg(firstMs).arg(again.elapsed())));
+        QVERIFY2(again.elapsed() < firstMs,
+                 qPrintable(QStringLiteral("%1 ms then %2 ms for three").arg(firstMs).arg(again.elapsed())));
     }
 
     void promptHookRepeatsUntilRightThenCancel()
