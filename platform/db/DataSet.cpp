@@ -183,9 +183,14 @@ DataSet::~DataSet()
 {
     // Data sources outlive nothing of ours: tell them we are gone.
     const auto sources = m_dataSources;
-    for (DataSource* s : sources)
-        s->m_dataSet = nullptr;
     m_dataSources.clear();
+    for (DataSource* s : sources) {
+        s->m_dataSet = nullptr;
+        const auto links = s->m_links;
+        for (DataLink* l : links)
+            l->activeChanged();
+        Q_EMIT s->stateChanged();
+    }
     m_result.reset();
     m_connection.reset();
 }

@@ -618,6 +618,37 @@ private Q_SLOTS:
         QCOMPARE(link.events, QStringList{QStringLiteral("active")});
     }
 
+    void componentsMayGoInAnyOrder()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("A")});
+        auto link = std::make_unique<RecordingLink>();
+        auto source = std::make_unique<DataSource>();
+        auto q = notesQuery();
+        source->setDataSet(q.get());
+        link->setDataSource(source.get());
+        q->open();
+        link->events.clear();
+        q.reset(); // the data set first: the source forgets it, the link hears of it
+        QCOMPARE(source->dataSet(), nullptr);
+        QVERIFY(link->events.contains(QStringLiteral("active")));
+        QVERIFY(!link->active());
+        QCOMPARE(source->state(), DataSetState::Inactive);
+        source.reset(); // then the source: the link forgets it
+        QCOMPARE(link->dataSource(), nullptr);
+        // And the other way round: a link and a source leaving an open data set.
+        auto q2 = notesQuery();
+        auto s2 = std::make_unique<DataSource>();
+        s2->setDataSet(q2.get());
+        RecordingLink l2;
+        l2.setDataSource(s2.get());
+        q2->open();
+        s2.reset();
+        QVERIFY(q2->dataSources().empty());
+        q2->next();
+        q2->close();
+    }
+
     void gridReadsRowsWithoutMoving()
     {
         lvtest::DbFolder folder;
