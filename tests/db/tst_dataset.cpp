@@ -456,7 +456,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("syntax") << QStringLiteral("selec * from notbook")
                                 << QStringLiteral("near \"selec\": syntax error");
-        QTest::newRow("no table") << QStringLiteral("select * from yok") << QStringLiteral("no such table: yok. File: ");
+        QTest::newRow("no table") << QStringLiteral("select * from yok")
+                                  << QStringLiteral("no such table: yok. File: ");
         QTest::newRow("empty") << QStringLiteral("\n\n\n\n\n") << QStringLiteral("The statement is empty");
         QTest::newRow("two statements") << QStringLiteral("select * from notbook; delete from notbook")
                                         << QStringLiteral("Only one statement can run at a time");
