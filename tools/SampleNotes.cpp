@@ -7,10 +7,11 @@ const std::vector<Note>& sampleNotes()
     static const std::vector<Note> notes = {
         // Tarih
         {QStringLiteral("Tarih"), QStringLiteral("İstanbul'un fethi (1453)"),
-         QStringLiteral("# İstanbul'un fethi\n"
-                        "**29 Mayıs 1453** günü Fatih Sultan Mehmet'in ordusu 53 gün süren kuşatmanın sonunda şehre girdi.\n"
-                        "Gemilerin karadan yürütülerek //Haliç'e// indirilmesi kuşatmanın en bilinen olayıdır.\n"
-                        "Fetih, pek çok tarihçiye göre Orta Çağ'ın sonu sayılır.")},
+         QStringLiteral(
+             "# İstanbul'un fethi\n"
+             "**29 Mayıs 1453** günü Fatih Sultan Mehmet'in ordusu 53 gün süren kuşatmanın sonunda şehre girdi.\n"
+             "Gemilerin karadan yürütülerek //Haliç'e// indirilmesi kuşatmanın en bilinen olayıdır.\n"
+             "Fetih, pek çok tarihçiye göre Orta Çağ'ın sonu sayılır.")},
         {QStringLiteral("Tarih"), QStringLiteral("Malazgirt Savaşı"),
          QStringLiteral("**1071** yılında Sultan Alparslan komutasındaki Selçuklu ordusu, Bizans imparatoru "
                         "Romen Diyojen'i yendi.\n"
@@ -44,8 +45,9 @@ const std::vector<Note>& sampleNotes()
                         "Yükseklere çıkıldıkça hava basıncı düştüğü için su daha düşük sıcaklıkta kaynar; "
                         "bu yüzden dağda yemek geç pişer.")},
         {QStringLiteral("Bilim"), QStringLiteral("Ay'ın evreleri"),
-         QStringLiteral("Ay kendi ışığını üretmez; Güneş'ten aldığı ışığı yansıtır.\n"
-                        "Yeni ay, ilk dördün, dolunay ve son dördün evreleri yaklaşık **29,5 günde** bir tekrarlanır.")},
+         QStringLiteral(
+             "Ay kendi ışığını üretmez; Güneş'ten aldığı ışığı yansıtır.\n"
+             "Yeni ay, ilk dördün, dolunay ve son dördün evreleri yaklaşık **29,5 günde** bir tekrarlanır.")},
         // Coğrafya
         {QStringLiteral("Coğrafya"), QStringLiteral("Türkiye'nin en yüksek dağı: Ağrı Dağı"),
          QStringLiteral("Ağrı Dağı **5137 metre** yüksekliğiyle Türkiye'nin en yüksek noktasıdır.\n"
@@ -86,8 +88,9 @@ const std::vector<Note>& sampleNotes()
          QStringLiteral("Yetişkinler için genel öneri günde **2-2,5 litre** sıvıdır.\n"
                         "Sıcak havada ve spor yaparken ihtiyaç artar; __susamayı beklemeden__ su içilmelidir.")},
         {QStringLiteral("Sağlık"), QStringLiteral("Uyku düzeni"),
-         QStringLiteral("Yetişkinlerin çoğu gecede **7-9 saat** uykuya ihtiyaç duyar.\n"
-                        "Her gün aynı saatte yatıp kalkmak ve yatmadan önce ekranlardan uzak durmak uykuyu iyileştirir.")},
+         QStringLiteral(
+             "Yetişkinlerin çoğu gecede **7-9 saat** uykuya ihtiyaç duyar.\n"
+             "Her gün aynı saatte yatıp kalkmak ve yatmadan önce ekranlardan uzak durmak uykuyu iyileştirir.")},
         {QStringLiteral("Sağlık"), QStringLiteral("İlk yardımda ABC kuralı"),
          QStringLiteral("# ABC\n"
                         "**A**: hava yolunun açılması, **B**: solunumun kontrolü, **C**: dolaşımın kontrolü.\n"
@@ -101,8 +104,9 @@ const std::vector<Note>& sampleNotes()
                         "yerine geçer.\n"
                         "Örnek: select * from notbook where Question like '%tarih%'")},
         {QStringLiteral("Bilgisayar"), QStringLiteral("Güçlü parola nasıl seçilir?"),
-         QStringLiteral("Parola en az **12 karakter** olmalı, birkaç rastgele sözcükten oluşabilir.\n"
-                        "Aynı parolayı birden çok yerde __kullanmayın__; bir parola yöneticisi işinizi kolaylaştırır.")},
+         QStringLiteral(
+             "Parola en az **12 karakter** olmalı, birkaç rastgele sözcükten oluşabilir.\n"
+             "Aynı parolayı birden çok yerde __kullanmayın__; bir parola yöneticisi işinizi kolaylaştırır.")},
         {QStringLiteral("Bilgisayar"), QStringLiteral("Yedek almanın 3-2-1 kuralı"),
          QStringLiteral("Verinin **3** kopyası, **2** farklı ortamda ve **1** kopyası başka bir yerde bulunmalıdır.\n"
                         "Yedeğin geri yüklenip yüklenemediği ara ara denenmelidir.")},
@@ -111,12 +115,13 @@ const std::vector<Note>& sampleNotes()
                         "Türkçe Q klavyede //ı// ve //i// harfleri ayrı tuşlardadır.")},
         // Mutfak
         {QStringLiteral("Mutfak"), QStringLiteral("Mercimek çorbası"),
-         QStringLiteral("# Malzemeler\n"
-                        "1 su bardağı kırmızı mercimek, 1 soğan, 1 havuç, 1 yemek kaşığı un, tereyağı, 6 su bardağı su.\n"
-                        "# Yapılışı\n"
-                        "Soğan ve havuç tereyağında kavrulur, un eklenir; mercimek ve su konup **yarım saat** "
-                        "pişirilir, sonra ezilir.\n"
-                        "//Limon ve pul biberle// servis edilir.")},
+         QStringLiteral(
+             "# Malzemeler\n"
+             "1 su bardağı kırmızı mercimek, 1 soğan, 1 havuç, 1 yemek kaşığı un, tereyağı, 6 su bardağı su.\n"
+             "# Yapılışı\n"
+             "Soğan ve havuç tereyağında kavrulur, un eklenir; mercimek ve su konup **yarım saat** "
+             "pişirilir, sonra ezilir.\n"
+             "//Limon ve pul biberle// servis edilir.")},
         {QStringLiteral("Mutfak"), QStringLiteral("Türk kahvesi pişirmek"),
          QStringLiteral("Bir fincan için **1 tatlı kaşığı** kahve ve bir fincan soğuk su cezveye konur.\n"
                         "Kısık ateşte köpürene dek pişirilir; köpük fincanlara paylaştırılır.\n"

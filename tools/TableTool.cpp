@@ -92,8 +92,8 @@ void writePrivateFile(const QString& path, const QByteArray& bytes)
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw Failure(QStringLiteral("cannot create the folder %1").arg(info.absolutePath()));
-    QByteArray tmpl = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
+    QByteArray tmpl =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(tmpl.data()); // mode 0600 from the start
     if (fd < 0)
         throw Failure(QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
@@ -181,7 +181,8 @@ QByteArray rtfBody(const QString& markup)
                                  "{\\colortbl ;\\red0\\green0\\blue128;}\\viewkind4\\uc1\\pard\\f0\\fs20 ");
     for (const QString& line : markup.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("# ")))
-            rtf += QStringLiteral("\\cf1\\b\\fs24 ") + rtfEscape(line.mid(2)) + QStringLiteral("\\cf0\\b0\\fs20\\par\n");
+            rtf +=
+                QStringLiteral("\\cf1\\b\\fs24 ") + rtfEscape(line.mid(2)) + QStringLiteral("\\cf0\\b0\\fs20\\par\n");
         else
             rtf += rtfInline(line) + QStringLiteral("\\par\n");
     }
@@ -236,7 +237,16 @@ QString createSample(const QString& folder, const QString& configPath, const QSt
         readDictionary(dictPrefix + QStringLiteral(".index"), dictPrefix + QStringLiteral(".dict.dz"));
     if (sodium_init() < 0)
         throw Failure(QStringLiteral("cannot start the encryption library"));
-    const QStringList created = createTables(folder);
+    QStringList created;
+    try {
+        created = createTables(folder);
+    } catch (const Failure& e) {
+        // A bank from before without its configuration: it is kept, and can be configured.
+        throw Failure(QString::fromStdString(e.what()) +
+                      QStringLiteral(" (to use the existing tables, write a configuration with: lorvessa-tables "
+                                     "config --folder %1 --config %2)")
+                          .arg(folder, configPath));
+    }
     const QDir dir(folder);
     try {
         {
@@ -251,7 +261,8 @@ QString createSample(const QString& folder, const QString& configPath, const QSt
             rows.reserve(words.size());
             for (const WordPair& w : words)
                 rows.push_back({w.english, w.turkish});
-            Db(dir.filePath(QStringLiteral("English.DB"))).insert("INSERT INTO English (Ing, Tur) VALUES (?1, ?2)", rows);
+            Db(dir.filePath(QStringLiteral("English.DB")))
+                .insert("INSERT INTO English (Ing, Tur) VALUES (?1, ?2)", rows);
         }
         const std::vector<QStringList> sites = {
             {QStringLiteral("https://www.tdk.gov.tr"), QStringLiteral("Türk Dil Kurumu: Güncel Türkçe Sözlük")},
@@ -276,15 +287,16 @@ QString createSample(const QString& folder, const QString& configPath, const QSt
                  QStringLiteral("İstanbul"), QStringLiteral("Türkiye"), QStringLiteral("0216 555 01 01"),
                  QStringLiteral("0216 555 01 02"), QStringLiteral("0532 555 01 03"), QString(),
                  QStringLiteral("Eski sınıf arkadaşı"), QStringLiteral("Arkadaş")},
-                {QStringLiteral("Mehmet Öztürk"), QStringLiteral("Öztürk Kitabevi"), QStringLiteral("Atatürk Bulvarı 45/3"),
-                 QStringLiteral("Kızılay"), QStringLiteral("mehmet@example.com"), QStringLiteral("06420"),
-                 QStringLiteral("Ankara"), QStringLiteral("Türkiye"), QString(), QStringLiteral("0312 555 02 02"),
-                 QStringLiteral("0533 555 02 03"), QStringLiteral("0312 555 02 04"), QStringLiteral("Kitap siparişleri"),
-                 QStringLiteral("İş")},
+                {QStringLiteral("Mehmet Öztürk"), QStringLiteral("Öztürk Kitabevi"),
+                 QStringLiteral("Atatürk Bulvarı 45/3"), QStringLiteral("Kızılay"),
+                 QStringLiteral("mehmet@example.com"), QStringLiteral("06420"), QStringLiteral("Ankara"),
+                 QStringLiteral("Türkiye"), QString(), QStringLiteral("0312 555 02 02"),
+                 QStringLiteral("0533 555 02 03"), QStringLiteral("0312 555 02 04"),
+                 QStringLiteral("Kitap siparişleri"), QStringLiteral("İş")},
                 {QStringLiteral("Zeynep Şahin"), QString(), QStringLiteral("Kordon Boyu 8"), QStringLiteral("Alsancak"),
                  QStringLiteral("zeynep@example.org"), QStringLiteral("35220"), QStringLiteral("İzmir"),
-                 QStringLiteral("Türkiye"), QStringLiteral("0232 555 03 01"), QString(), QStringLiteral("0535 555 03 03"),
-                 QString(), QString(), QStringLiteral("Aile")},
+                 QStringLiteral("Türkiye"), QStringLiteral("0232 555 03 01"), QString(),
+                 QStringLiteral("0535 555 03 03"), QString(), QString(), QStringLiteral("Aile")},
                 {QStringLiteral("Hans Becker"), QStringLiteral("Becker Verlag"), QStringLiteral("Gartenstraße 7"),
                  QString(), QStringLiteral("hans@example.de"), QStringLiteral("10115"), QStringLiteral("Berlin"),
                  QStringLiteral("Almanya"), QString(), QStringLiteral("+49 30 555 04 02"), QString(),
@@ -292,13 +304,15 @@ QString createSample(const QString& folder, const QString& configPath, const QSt
                 {QStringLiteral("Emre Doğan"), QStringLiteral("Doğan Yazılım"), QStringLiteral("Üniversite Caddesi 21"),
                  QStringLiteral("Nilüfer"), QStringLiteral("emre@example.net"), QStringLiteral("16110"),
                  QStringLiteral("Bursa"), QStringLiteral("Türkiye"), QString(), QStringLiteral("0224 555 05 02"),
-                 QStringLiteral("0536 555 05 03"), QString(), QStringLiteral("Bilgisayar bakımı"), QStringLiteral("İş")},
+                 QStringLiteral("0536 555 05 03"), QString(), QStringLiteral("Bilgisayar bakımı"),
+                 QStringLiteral("İş")},
             };
             Db(dir.filePath(QStringLiteral("address.DB")))
-                .insert("INSERT INTO address (Name, Company, Address1, Address2, EMail, Zipkod, City, Country, HomeTel, "
-                        "WorkTel, GSM, Fax, \"Not\", Category) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-                        "?12, ?13, ?14)",
-                        people);
+                .insert(
+                    "INSERT INTO address (Name, Company, Address1, Address2, EMail, Zipkod, City, Country, HomeTel, "
+                    "WorkTel, GSM, Fax, \"Not\", Category) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                    "?12, ?13, ?14)",
+                    people);
         }
         const QString password = QString::asprintf("%04u", unsigned(randombytes_uniform(10000)));
         lv::protectedtable::protectFile(dir.filePath(QStringLiteral("English.DB")), password);

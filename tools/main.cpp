@@ -54,7 +54,8 @@ QString passwordFrom(const QCommandLineParser& p)
         lv::Session::defaultSession().setConfigFile(p.value(QStringLiteral("from-config")));
         const QString pw = lv::Session::defaultSession().wordTablePassword();
         if (pw.isEmpty())
-            throw tabletool::Failure(QStringLiteral("%1 holds no WordTablePassword").arg(p.value(QStringLiteral("from-config"))));
+            throw tabletool::Failure(
+                QStringLiteral("%1 holds no WordTablePassword").arg(p.value(QStringLiteral("from-config"))));
         return pw;
     }
     if (p.isSet(QStringLiteral("password-stdin"))) {
@@ -76,16 +77,20 @@ int main(int argc, char** argv)
     p.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create, sample, config, protect or unprotect"));
     p.addOption({QStringLiteral("folder"), QStringLiteral("alias folder"), QStringLiteral("DIR")});
     p.addOption({QStringLiteral("config"), QStringLiteral("engine configuration file"), QStringLiteral("FILE")});
-    p.addOption({QStringLiteral("alias"), QStringLiteral("alias name"), QStringLiteral("NAME"), QStringLiteral("Tolvane")});
+    p.addOption(
+        {QStringLiteral("alias"), QStringLiteral("alias name"), QStringLiteral("NAME"), QStringLiteral("Tolvane")});
     p.addOption({QStringLiteral("dict"), QStringLiteral("dictd files without extension"), QStringLiteral("PREFIX"),
                  QStringLiteral("/usr/share/dictd/freedict-eng-tur")});
     p.addOption({QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("NAME")});
     p.addOption({QStringLiteral("password-stdin"), QStringLiteral("read the password from standard input")});
-    p.addOption({QStringLiteral("word-password-stdin"), QStringLiteral("read the word-table password from standard input")});
-    p.addOption({QStringLiteral("from-config"), QStringLiteral("use the configured word-table password"), QStringLiteral("FILE")});
+    p.addOption(
+        {QStringLiteral("word-password-stdin"), QStringLiteral("read the word-table password from standard input")});
+    p.addOption({QStringLiteral("from-config"), QStringLiteral("use the configured word-table password"),
+                 QStringLiteral("FILE")});
     p.addOption({QStringLiteral("replace"), QStringLiteral("replace an existing configuration")});
     if (!p.parse(QCoreApplication::arguments()) || p.positionalArguments().size() != 1) {
-        std::fprintf(stderr, "%s%s", p.errorText().isEmpty() ? "" : (p.errorText() + QLatin1Char('\n')).toLocal8Bit().constData(),
+        std::fprintf(stderr, "%s%s",
+                     p.errorText().isEmpty() ? "" : (p.errorText() + QLatin1Char('\n')).toLocal8Bit().constData(),
                      kUsage);
         return 2;
     }
@@ -109,7 +114,9 @@ int main(int argc, char** argv)
                         qPrintable(QDir(need("folder")).absolutePath()), qPrintable(config));
         } else if (command == QLatin1String("config")) {
             const QString pw = p.isSet(QStringLiteral("word-password-stdin")) ? readPasswordLine() : QString();
-            if (!pw.isEmpty() && (pw.size() != 4 || !std::all_of(pw.begin(), pw.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })))
+            if (!pw.isEmpty() && (pw.size() != 4 || !std::all_of(pw.begin(), pw.end(), [](QChar c) {
+                                      return c.isDigit() && c.unicode() < 128;
+                                  })))
                 throw tabletool::Failure(QStringLiteral("the word-table password must be four decimal digits"));
             tabletool::writeConfig(need("config"), p.value(QStringLiteral("alias")), need("folder"), pw,
                                    p.isSet(QStringLiteral("replace")));

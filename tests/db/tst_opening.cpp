@@ -11,6 +11,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace lv;
 
 namespace {
@@ -68,9 +72,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         lvtest::DbFolder folder;
         const QString file = folder.file(QStringLiteral("Urltext.db"));
-        folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
-                                                                 "insert into Urltext values ('a', '%1')")
-                                                      .arg(QString(20000, QLatin1Char('x'))));
+        folder.exec(QStringLiteral("Urltext.db"),
+                    QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
+                                   "insert into Urltext values ('a', '%1')")
+                        .arg(QString(20000, QLatin1Char('x'))));
         switch (kind) {
         case 0:
             folder.writeConfig(QString());
@@ -160,14 +165,118 @@ private Q_SLOTS:
         // Unprotected again by the tool's function, the table reads as a plain file.
         t->close();
         protectedtable::unprotectFile(folder.file(QStringLiteral("English.DB")), QStringLiteral("4711"));
-        QCOMPARE(folder.scalar(QStringLiteral("English.DB"), QStringLiteral("select Tur from English where Ing='medicine'")),
-                 QVariant(QStringLiteral("gizlisözcük")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("English.DB"), QStringLiteral("select Tur from English where Ing='medicine'")),
+            QVariant(QStringLiteral("gizlisözcük")));
+    }
+
+    void freeStatementChangesAProtectedTable()
+    {
+        lvtest::DbFolder folder;
+        makeProtectedWords(folder, QStringLiteral("4711"));
+        Session::defaultSession().addPassword(QStringLiteral("4711"));
+        Query q;
+        q.setDatabaseName(QStringLiteral("Tolvane"));
+        q.sql().add(QStringLiteral("update English set Tur = 'konut' where Ing = 'house'"));
+        QCOMPARE(q.execSql(), 1);
+        QVERIFY(!folder.bytes(QStringLiteral("English.DB")).contains("konut"));
+        auto t = wordTable();
+        t->open();
+        QVERIFY(t->locate(QStringLiteral("Ing"), QStringLiteral("house"), {}));
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("konut"));
+    }
+
+    void protectedWriteFailureKeepsTheRow()
+    {
+        lvtest::DbFolder folder;
+        makeProtectedWords(folder, QStringLiteral("4711"));
+        Session::defaultSession().addPassword(QStringLiteral("4711"));
+        auto t = wordTable();
+        t->open();
+        const QByteArray before = folder.bytes(QStringLiteral("English.DB"));
+        t->edit();
+        t->fieldByName(QStringLiteral("Tur"))->setAsString(QStringLiteral("yeni anlam"));
+        // A file size limit makes the write-back fail as a full disk would.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        try {
+            t->post();
+        } catch (const EDBEngineError& e) {
+            error = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write the table file")), qPrintable(error));
+        QCOMPARE(t->state(), DataSetState::Edit);
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("yeni anlam"));
+        QCOMPARE(folder.bytes(QStringLiteral("English.DB")), before);
+        QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 2); // no temporary file left behind
+        t->cancel();
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("ev"));
+        {
+            // The table as the engine holds it now (the same connection) is the stored one.
+            Query q;
+            q.setDatabaseName(QStringLiteral("Tolvane"));
+            q.sql().add(QStringLiteral("select Tur from English where Ing = 'house'"));
+            q.open();
+            QCOMPARE(q.field(0)->asString(), QStringLiteral("ev"));
+        }
+        // What shows is what is stored, and the post can be made again.
+        t->edit();
+        t->fieldByName(QStringLiteral("Tur"))->setAsString(QStringLiteral("yeni anlam"));
+        t->post();
+        t->close();
+        t->open();
+        QCOMPARE(t->fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("yeni anlam"));
+    }
+
+    void manyTablesInOneSession()
+    {
+        // More table files than SQLite attaches to one connection at a time.
+        lvtest::DbFolder folder;
+        std::vector<std::unique_ptr<Query>> queries;
+        for (int i = 0; i < 14; ++i) {
+            const QString name = QStringLiteral("T%1").arg(i);
+            folder.exec(
+                name + QStringLiteral(".DB"),
+                QStringLiteral("create table %1 (a VARCHAR(10)); insert into %1 values ('v%2')").arg(name).arg(i));
+            auto q = std::make_unique<Query>();
+            q->setDatabaseName(QStringLiteral("Tolvane"));
+            q->sql().add(QStringLiteral("select * from ") + name);
+            q->open();
+            QCOMPARE(q->fieldByName(QStringLiteral("a"))->asString(), QStringLiteral("v%1").arg(i));
+            queries.push_back(std::move(q));
+            if (queries.size() > 6)
+                queries[queries.size() - 7]->close(); // lets its file go
+        }
+        // The ones still open read and write their own files.
+        for (size_t i = queries.size() - 6; i < queries.size(); ++i) {
+            Query& q = *queries[i];
+            QCOMPARE(q.fieldByName(QStringLiteral("a"))->asString(), QStringLiteral("v%1").arg(i));
+        }
+        // With every file in use, one more is refused clearly.
+        std::vector<std::unique_ptr<Query>> all;
+        QString error;
+        for (int i = 0; i < 14 && error.isEmpty(); ++i) {
+            auto q = std::make_unique<Query>();
+            q->setDatabaseName(QStringLiteral("Tolvane"));
+            q->sql().add(QStringLiteral("select * from T%1").arg(i));
+            error = openError(*q);
+            all.push_back(std::move(q));
+        }
+        QVERIFY2(error.contains(QStringLiteral("Too many table files")), qPrintable(error));
     }
 
     void keyIsDerivedOncePerSession()
     {
         lvtest::DbFolder folder;
-        folder.exec(QStringLiteral("English.DB"), QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200))"));
+        folder.exec(QStringLiteral("English.DB"),
+                    QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200))"));
         // Real cost here, so that a second derivation would show.
         protectedtable::protectFile(folder.file(QStringLiteral("English.DB")), QStringLiteral("1234"));
         Session::defaultSession().addPassword(QStringLiteral("1234"));
@@ -183,7 +292,8 @@ private Q_SLOTS:
             t->open();
             t->close();
         }
-        QVERIFY2(again.elapsed() < firstMs, qPrintable(QStringLiteral("%1 ms then %2 ms for three").arg(firstMs).arg(again.elapsed())));
+        QVERIFY2(again.elapsed() < firstMs,
+                 qPrintable(QStringLiteral("%1 ms then %2 ms for three").arg(firstMs).arg(again.elapsed())));
     }
 
     void promptHookRepeatsUntilRightThenCancel()

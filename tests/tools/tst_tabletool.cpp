@@ -49,7 +49,8 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("share/lorvessa/Tolvane"));
         const QString config = home.filePath(QStringLiteral("config/lorvessa/dbengine.ini"));
-        const Run r = tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
+        const Run r =
+            tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         struct stat st;
@@ -72,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(notes.recordCount() >= 24);
         QVERIFY(notes.canModify());
         QSet<QString> categories;
-        for (notes.first(); ; notes.next()) {
+        for (notes.first();; notes.next()) {
             categories.insert(notes.fieldByName(QStringLiteral("Category"))->asString());
             const QString body = notes.fieldByName(QStringLiteral("Answer"))->asString();
             QVERIFY(body.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1254")));
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(addresses.fieldByName(QStringLiteral("Not"))->isMemo());
 
         // A second run changes nothing.
-        const Run again = tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
+        const Run again =
+            tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QStringLiteral("exists already")));
         QCOMPARE(session.wordTablePassword(), password);
@@ -125,8 +127,9 @@ private Q_SLOTS:
         QCOMPARE(tool({QStringLiteral("create"), QStringLiteral("--folder"), dir.path()}).code, 0);
         QStringList files = QDir(dir.path()).entryList(QDir::Files);
         files.sort(Qt::CaseInsensitive);
-        QCOMPARE(files, (QStringList{QStringLiteral("address.DB"), QStringLiteral("English.DB"), QStringLiteral("notbook.DB"),
-                                     QStringLiteral("Temp.DB"), QStringLiteral("URL.DB"), QStringLiteral("Urltext.db")}));
+        QCOMPARE(files,
+                 (QStringList{QStringLiteral("address.DB"), QStringLiteral("English.DB"), QStringLiteral("notbook.DB"),
+                              QStringLiteral("Temp.DB"), QStringLiteral("URL.DB"), QStringLiteral("Urltext.db")}));
         const Run again = tool({QStringLiteral("create"), QStringLiteral("--folder"), dir.path()});
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QStringLiteral("exists already")));
@@ -137,8 +140,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QCOMPARE(tool({QStringLiteral("create"), QStringLiteral("--folder"), dir.path()}).code, 0);
         const QString config = dir.filePath(QStringLiteral("engine.ini"));
-        Run r = tool({QStringLiteral("config"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--config"), config,
-                      QStringLiteral("--word-password-stdin")},
+        Run r = tool({QStringLiteral("config"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--config"),
+                      config, QStringLiteral("--word-password-stdin")},
                      "0815\n");
         QVERIFY2(r.code == 0, qPrintable(r.err));
         r = tool({QStringLiteral("protect"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--table"),
