@@ -15,7 +15,7 @@ namespace {
 
 bool isOwnPrivateFolder(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st = {};
     // lstat: a symbolic link planted in a shared temporary folder must not redirect us.
     if (::lstat(path.constData(), &st) != 0)
         return false;
@@ -28,7 +28,7 @@ QString SingleInstanceGuard::runtimeFolder()
 {
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty()) {
-        struct stat st {};
+        struct stat st = {};
         if (::stat(xdg.constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return QFile::decodeName(xdg);
     }
@@ -59,7 +59,7 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& name) : m_path(lockPath(
     m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (m_fd < 0)
         return;
-    struct stat st {};
+    struct stat st = {};
     if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;

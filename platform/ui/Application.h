@@ -41,8 +41,7 @@ public:
     // window created this way becomes the main window. `reference` (the
     // window's global) is set as soon as the window exists; a failure of the
     // factory leaves it null and reaches the caller.
-    template <class Window>
-    Window* createForm(Window*& reference)
+    template <class Window> Window* createForm(Window*& reference)
     {
         reference = nullptr;
         auto* window = new Window();

@@ -89,8 +89,7 @@ void Panel::mousePressEvent(QMouseEvent* event)
 
 void Panel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && isBareBackground(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton && isBareBackground(event->position().toPoint());
     m_pressed = false;
     if (click) {
         event->accept();

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <dlfcn.h>
 #include <stdexcept>
@@ -39,10 +40,12 @@ QString escaped(QString text)
     return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
+// Shown and exposed by the window system, so it has been painted.
 bool visibleWindow(const char* name)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
+        if (w->objectName() == QLatin1String(name) && w->isVisible() && w->windowHandle() &&
+            w->windowHandle()->isExposed())
             return true;
     return false;
 }
@@ -71,8 +74,8 @@ void answerErrorBox()
         say(QStringLiteral("box.object=%1").arg(modal->objectName()));
         say(QStringLiteral("box.title=%1").arg(modal->windowTitle()));
         say(QStringLiteral("box.text=%1").arg(box ? escaped(box->text()) : QString()));
-        say(QStringLiteral("box.icon=%1").arg(box && box->icon() == QMessageBox::Critical ? QStringLiteral("error")
-                                                                                          : QStringLiteral("other")));
+        say(QStringLiteral("box.icon=%1")
+                .arg(box && box->icon() == QMessageBox::Critical ? QStringLiteral("error") : QStringLiteral("other")));
         QStringList buttons;
         for (auto* b : modal->findChildren<QAbstractButton*>())
             if (b->isVisible())
@@ -103,8 +106,7 @@ std::uintptr_t moduleOffset(const void* address)
     throw lv::EDBEngineError(QStringLiteral("Table does not exist.\nFile: notbook.DB"));
 }
 
-template <class Window>
-CreationEntry entry(const char* name, bool isMain)
+template <class Window> CreationEntry entry(const char* name, bool isMain)
 {
     return {name, [name, isMain](lv::Application& app) {
                 app.createForm([&]() -> QWidget* { return new Window(QString::fromLatin1(name), isMain); });
@@ -115,7 +117,8 @@ CreationList listFor(const QByteArray& mode)
 {
     if (mode == "hold") {
         return {{"Form3", [](lv::Application& app) {
-                     QWidget* main = app.createForm([]() -> QWidget* { return new ProbeWindow(QStringLiteral("Form3"), true); });
+                     QWidget* main =
+                         app.createForm([]() -> QWidget* { return new ProbeWindow(QStringLiteral("Form3"), true); });
                      auto* notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, main);
                      QObject::connect(notifier, &QSocketNotifier::activated, main, [main, notifier]() {
                          char buffer[64];
@@ -131,18 +134,21 @@ CreationList listFor(const QByteArray& mode)
     if (mode == "order") {
         return {{"Form3",
                  [](lv::Application& app) {
-                     QWidget* main = app.createForm([]() -> QWidget* { return new ProbeWindow(QStringLiteral("Form3"), true); });
+                     QWidget* main =
+                         app.createForm([]() -> QWidget* { return new ProbeWindow(QStringLiteral("Form3"), true); });
                      QTimer::singleShot(0, main, [main]() {
                          say(QStringLiteral("loop"));
                          main->close();
                      });
                  }},
-                entry<ProbeWindow>("Second", false), entry<ProbeWindow>("Third", false)};
+                entry<ProbeWindow>("Second", false),
+                entry<ProbeWindow>("Third", false)};
     }
     if (mode == "fail-first")
         return {{"Form3", [](lv::Application&) { failWithEngineError(); }}, entry<ProbeWindow>("Second", false)};
     if (mode == "fail-second")
-        return {entry<ProbeWindow>("Form3", true), {"Second", [](lv::Application&) { failWithEngineError(); }},
+        return {entry<ProbeWindow>("Form3", true),
+                {"Second", [](lv::Application&) { failWithEngineError(); }},
                 entry<ProbeWindow>("Third", false)};
     if (mode == "fail-std")
         return {{"Form3", [](lv::Application&) {

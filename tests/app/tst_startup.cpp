@@ -210,9 +210,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mainShown");
         QTest::addColumn<QStringList>("created");
 
-        const QString engine = QStringLiteral("^Exception EDBEngineError in module startup_probe at ([0-9A-F]{8})\\.\\\\n"
-                                              "Table does not exist\\.\\\\nFile: notbook\\.DB\\.$");
-        QTest::newRow("main window fails") << QByteArray("fail-first") << engine << QStringLiteral("0") << QStringList{};
+        const QString engine =
+            QStringLiteral("^Exception EDBEngineError in module startup_probe at ([0-9A-F]{8})\\.\\\\n"
+                           "Table does not exist\\.\\\\nFile: notbook\\.DB\\.$");
+        QTest::newRow("main window fails")
+            << QByteArray("fail-first") << engine << QStringLiteral("0") << QStringList{};
         QTest::newRow("second window fails") << QByteArray("fail-second") << engine << QStringLiteral("1")
                                              << QStringList{QStringLiteral("created Form3 splash=1")};
         QTest::newRow("standard failure")

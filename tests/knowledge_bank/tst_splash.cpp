@@ -99,8 +99,10 @@ private Q_SLOTS:
         QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QPoint(81, 79) << verdana << 29 << name << false;
         QTest::newRow("Label3") << u"Label3"_s << u"Panel1"_s << QPoint(80, 40) << verdana << 29 << u"My"_s << true;
         QTest::newRow("Label4") << u"Label4"_s << u"Panel1"_s << QPoint(81, 39) << verdana << 29 << u"My"_s << false;
-        QTest::newRow("Label9") << u"Label9"_s << u"Panel1"_s << QPoint(192, 120) << verdana << 19 << u"v.1.2"_s << true;
-        QTest::newRow("Label10") << u"Label10"_s << u"Panel1"_s << QPoint(192, 119) << verdana << 19 << u"v.1.2"_s << false;
+        QTest::newRow("Label9") << u"Label9"_s << u"Panel1"_s << QPoint(192, 120) << verdana << 19 << u"v.1.2"_s
+                                << true;
+        QTest::newRow("Label10") << u"Label10"_s << u"Panel1"_s << QPoint(192, 119) << verdana << 19 << u"v.1.2"_s
+                                 << false;
         QTest::newRow("Label5") << u"Label5"_s << u"Panel3"_s << QPoint(15, 3) << sans << 11 << maker << true;
         QTest::newRow("Label6") << u"Label6"_s << u"Panel3"_s << QPoint(16, 4) << sans << 11 << maker << false;
         QTest::newRow("Label7") << u"Label7"_s << u"Panel4"_s << QPoint(37, 3) << sans << 11 << contact << true;
@@ -123,8 +125,10 @@ private Q_SLOTS:
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), family);
         QCOMPARE(label->font().pixelSize(), pixels);
-        // Sized to its text.
+        // Sized to its text, and the text fits inside its panel with the fallback fonts.
         QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY2(label->parentWidget()->contentsRect().contains(label->geometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(label->width()).arg(label->height())));
         const QPalette pal = label->palette();
         if (white) {
             QVERIFY(label->autoFillBackground());
@@ -143,7 +147,7 @@ private Q_SLOTS:
         for (QObject* child : form.Panel1->children())
             if (child->isWidgetType())
                 order << child->objectName();
-        const QStringList expected = {u"Label2"_s, u"Label1"_s,  u"Label3"_s, u"Label4"_s, u"Label9"_s,
+        const QStringList expected = {u"Label2"_s,  u"Label1"_s, u"Label3"_s, u"Label4"_s, u"Label9"_s,
                                       u"Label10"_s, u"Panel2"_s, u"Panel3"_s, u"Panel4"_s};
         QCOMPARE(order, expected);
     }
@@ -179,9 +183,9 @@ private Q_SLOTS:
             }
             shown = form;
             mainBlocked = !mainWindow.isEnabled() || QApplication::activeModalWidget() == form;
-            const QList<QWidget*> targets = {form->Label1, form->Label2, form->Label3,  form->Label4,
+            const QList<QWidget*> targets = {form->Label1, form->Label2,  form->Label3, form->Label4,
                                              form->Label9, form->Label10, form->Image1, form->Panel2,
-                                             form->Panel3, form->Label5, form->Panel4, form->Label8};
+                                             form->Panel3, form->Label5,  form->Panel4, form->Label8};
             for (QWidget* target : targets) {
                 const QPoint at = target->mapTo(form, target->rect().center());
                 QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at);

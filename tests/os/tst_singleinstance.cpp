@@ -96,7 +96,7 @@ private Q_SLOTS:
 
         const QString folder = Guard::runtimeFolder();
         QCOMPARE(folder, tmp.path() + QStringLiteral("/lorvessa-runtime-%1").arg(::getuid()));
-        struct stat st {};
+        struct stat st = {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0700u);
         {

@@ -105,7 +105,7 @@ private Q_SLOTS:
             delete splash;
         }
         const QStringList expected = {
-            QStringLiteral("created splash"), QStringLiteral("created A"),   QStringLiteral("created B"),
+            QStringLiteral("created splash"), QStringLiteral("created A"),        QStringLiteral("created B"),
             QStringLiteral("created C"),      QStringLiteral("destroyed splash"), QStringLiteral("destroyed C"),
             QStringLiteral("destroyed B"),    QStringLiteral("destroyed A"),
         };

@@ -84,7 +84,8 @@ private Q_SLOTS:
 
     void startupErrorTextFormatsAddress()
     {
-        QCOMPARE(lv::startupErrorText(QStringLiteral("EDBEngineError"), QStringLiteral("Tolvik"), 0x4a3b2, QStringLiteral("x")),
+        QCOMPARE(lv::startupErrorText(QStringLiteral("EDBEngineError"), QStringLiteral("Tolvik"), 0x4a3b2,
+                                      QStringLiteral("x")),
                  QStringLiteral("Exception EDBEngineError in module Tolvik at 0004A3B2.\nx."));
     }
 
@@ -155,9 +156,9 @@ private Q_SLOTS:
     void plainMessageBox()
     {
         QMessageBox::Icon icon = QMessageBox::Critical;
-        const auto seen =
-            answered(QStringLiteral("OK"), []() { lv::showMessage(QStringLiteral("Lütfen Önce Yeni bir Kayıt Açınız !")); },
-                     &icon);
+        const auto seen = answered(
+            QStringLiteral("OK"), []() { lv::showMessage(QStringLiteral("Lütfen Önce Yeni bir Kayıt Açınız !")); },
+            &icon);
         QCOMPARE(seen->objectName, QStringLiteral("MessageBox"));
         QCOMPARE(seen->title, QStringLiteral("My Lorvessa"));
         QCOMPARE(seen->text, QStringLiteral("Lütfen Önce Yeni bir Kayıt Açınız !"));
@@ -187,8 +188,8 @@ private Q_SLOTS:
         QTest::newRow("confirm no") << lv::MsgDlgType::Confirmation << yesNo << QStringLiteral("No")
                                     << QStringLiteral("Confirm") << int(QMessageBox::Question)
                                     << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")} << int(lv::mrNo);
-        QTest::newRow("confirm closed") << lv::MsgDlgType::Confirmation << yesNo << QString() << QStringLiteral("Confirm")
-                                        << int(QMessageBox::Question)
+        QTest::newRow("confirm closed") << lv::MsgDlgType::Confirmation << yesNo << QString()
+                                        << QStringLiteral("Confirm") << int(QMessageBox::Question)
                                         << QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")} << int(lv::mrNo);
     }
     void messageDialog()

@@ -1,0 +1,54 @@
+// What the start-up spends before the main window: decoding the splash
+// picture and building the splash window from its layout.
+
+#include "knowledge_bank/splash.h"
+
+#include "ui/Application.h"
+#include "ui/Jpeg.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+static void BM_DecodeSplashPicture(benchmark::State& state)
+{
+    QFile file(QStringLiteral(":/splash/splash.jpg"));
+    splashPicture(); // registers the resources
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lv::decodeJpeg(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeSplashPicture);
+
+static void BM_CreateSplashWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Tsplashfrm form;
+        benchmark::DoNotOptimize(form.Image1);
+    }
+}
+BENCHMARK(BM_CreateSplashWindow);
+
+static void BM_ShowAndPaintSplashWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Tsplashfrm form;
+        lv::showAndPaint(&form);
+    }
+}
+BENCHMARK(BM_ShowAndPaintSplashWindow);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    lv::Application lvApp;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
