@@ -198,6 +198,21 @@ private Q_SLOTS:
         QCOMPARE(s.q().state(), lv::DataSetState::Browse);
     }
 
+    void tabMovesAlongTheRowThenLeavesTheGrid()
+    {
+        Setup s;
+        s.grid->addColumn(QStringLiteral("Category"), QStringLiteral("Kategori"), 80);
+        QCOMPARE(s.grid->model()->columnCount(), 2);
+        QCOMPARE(s.grid->currentIndex().column(), 0);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        QCOMPARE(s.q().recNo(), 1);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.other);
+        QCOMPARE(s.q().recNo(), 1);
+    }
+
     void downOnTheLastRowStartsANewRow()
     {
         Setup s;
