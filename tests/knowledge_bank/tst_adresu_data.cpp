@@ -345,6 +345,39 @@ private Q_SLOTS:
         QCOMPARE(f->Query1->state(), lv::DataSetState::Edit);
     }
 
+    void theProgramGoesOnWhenTheNoteCannotBePosted()
+    {
+        // The window as the start-up makes it: the application's main window.
+        TForm3* f = m_app->createForm(Form3);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        m_bank->exec(QStringLiteral("notbook.DB"),
+                     QStringLiteral("CREATE TRIGGER noempty BEFORE UPDATE ON notbook WHEN coalesce(NEW.Question, '') "
+                                    "= '' BEGIN SELECT RAISE(ABORT, 'a note needs a topic'); END;"));
+        f->DBEdit6->setFocus();
+        f->DBEdit6->selectAll();
+        QTest::keyClick(f->DBEdit6, Qt::Key_Delete);
+        auto seen = pressOnModal(QStringLiteral("OK"));
+        bool stillRunning = false;
+        QTimer::singleShot(0, f, [&]() {
+            f->k1->trigger();
+            stillRunning = !m_app->terminated() && f->isVisible();
+            // With a topic again the note posts and the program ends.
+            f->DBEdit6->setFocus();
+            QTest::keyClicks(f->DBEdit6, QStringLiteral("Alpha 2"));
+            QTest::mouseClick(f->ToolButton1, Qt::LeftButton);
+        });
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, m_app.get(), [&]() { m_app->terminate(); });
+        guard.start(5000);
+        m_app->run();
+        QVERIFY(seen->seen);
+        QVERIFY(stillRunning);
+        QCOMPARE(m_bank->text(QStringLiteral("select Question from notbook where rowid = 1")),
+                 QStringLiteral("Alpha 2"));
+        m_app->destroyForms();
+        Form3 = nullptr;
+    }
+
     void stripingByTheRecordNumber()
     {
         TForm3* f = open();
