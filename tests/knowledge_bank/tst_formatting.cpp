@@ -332,11 +332,15 @@ void TestFormatting::colourDialogKeepsItsColour()
     TForm3* f = w.form.get();
     f->Query1->edit();
     QColor opened;
-    auto answer = [&](const QColor& choose, bool ok) {
-        lvtest::whenModal([&opened, choose, ok](QWidget* d) {
+    QColor custom;
+    auto answer = [&](const QColor& choose, bool ok, const QColor& makeCustom) {
+        lvtest::whenModal([&opened, &custom, choose, ok, makeCustom](QWidget* d) {
             auto* dialog = qobject_cast<QColorDialog*>(d);
             QVERIFY(dialog);
             opened = dialog->currentColor();
+            custom = QColorDialog::customColor(0);
+            if (makeCustom.isValid())
+                QColorDialog::setCustomColor(0, makeCustom);
             dialog->setCurrentColor(choose);
             if (ok)
                 dialog->accept();
@@ -345,16 +349,19 @@ void TestFormatting::colourDialogKeepsItsColour()
         });
     };
     w.select(0, 6);
-    answer(QColor(255, 0, 0), true);
+    answer(QColor(255, 0, 0), true, QColor(1, 2, 3));
     QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
     QCOMPARE(opened, QColor(Qt::black));
     QCOMPARE(w.attributesOf(0, 6).color, QColor(255, 0, 0));
-    // Over text of another colour it opens at the last colour confirmed.
+    // Over text of another colour it opens at the last colour confirmed, with
+    // the custom colour made before, whatever another dialog did meanwhile.
     w.select(7, 4);
     w.editor->setSelAttrColor(QColor(0, 128, 0));
-    answer(QColor(0, 0, 255), false);
+    QColorDialog::setCustomColor(0, QColor(Qt::white));
+    answer(QColor(0, 0, 255), false, QColor());
     QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
     QCOMPARE(opened, QColor(255, 0, 0));
+    QCOMPARE(custom, QColor(1, 2, 3));
     QCOMPARE(w.attributesOf(7, 4).color, QColor(0, 128, 0)); // Cancel changes nothing
     QCOMPARE(f->ColorDialog1->color(), QColor(255, 0, 0));
     QCOMPARE(f->ColorDialog1->customColors().size(), 16);
