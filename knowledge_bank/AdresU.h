@@ -2,11 +2,18 @@
 
 #include "ui_AdresU.h"
 
+#include "dbui/DBGrid.h"
+
 #include <QMainWindow>
 
+class QPainter;
 class QTimer;
 
 namespace lv {
+class DataSource;
+class Field;
+class Query;
+class Table;
 class ColorDialog;
 class FileDialog;
 class FindDialog;
@@ -39,6 +46,19 @@ public:
     lv::FindDialog* FindDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // Data components, all under the alias "Tolvane".
+    lv::Query* Query1 = nullptr;           // the notes: "select * from notbook", live, active
+    lv::Query* Qetiket = nullptr;          // the addresses: "select * from address", live, closed
+    lv::Table* tbIng = nullptr;            // the word table English.DB, active
+    lv::Table* Table1 = nullptr;           // URL.DB, active
+    lv::Table* tburltext = nullptr;        // Urltext.db, active
+    lv::Table* tbtemp = nullptr;           // Temp.DB, closed
+    lv::DataSource* DataSource1 = nullptr; // Query1
+    lv::DataSource* DataSource2 = nullptr; // Table1
+    lv::DataSource* DataSource3 = nullptr; // none
+    lv::DataSource* DataSource4 = nullptr; // tburltext
+    lv::DataSource* dsetiket = nullptr;    // Qetiket
+
     // The four page buttons (exactly one down) and the hint button (may be up).
     lv::ToolButtonGroup* pageButtons() const { return m_pageButtons; }
     lv::ToolButtonGroup* hintButtons() const { return m_hintButtons; }
@@ -51,6 +71,9 @@ public:
     void k1Click();
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
+    void DBGrid2DrawColumnCell(QPainter* painter, const QRect& rect, int dataCol, lv::Field* column,
+                               lv::GridDrawStates state);
+    void Edit1Change();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,6 +83,12 @@ private:
     void arrangeControls();
     void connectHandlers();
     void fitOuterSize();
+    void createDataComponents();
+    void bindDataControls();
+    // The loaded step of the layout's data sets: the active ones open, in order.
+    void openActiveDataSets();
+    // Settles the note being edited as a move would; false when its post failed.
+    bool settleNotes();
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
     void reopenWordTable();

@@ -1,3 +1,5 @@
+#include "BankFixture.h"
+
 #include "knowledge_bank/AdresU.h"
 
 #include "ui/Application.h"
@@ -32,6 +34,8 @@ class TestAdresU : public QObject
 {
     Q_OBJECT
 
+    // The window opens its data sets as it is created.
+    std::unique_ptr<lvtest::Bank> m_bank = std::make_unique<lvtest::Bank>();
     std::unique_ptr<TForm3> m_form;
 
     TForm3* form()
