@@ -13,6 +13,8 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +89,7 @@ class TestFormatting : public QObject
 
 private Q_SLOTS:
     void toolBarButtons();
+    void ownGlyphsWithoutATheme();
     void sizeChosenInTheList();
     void sizeTypedDigitByDigit();
     void sizeTexts_data();
@@ -126,6 +129,28 @@ void TestFormatting::toolBarButtons()
     QVERIFY(QTest::qWaitFor([&]() { return f->DBEdit6->hasFocus(); }));
     QTest::mouseClick(f->SpeedButton34, Qt::LeftButton);
     QVERIFY(f->DBEdit6->hasFocus());
+}
+
+void TestFormatting::ownGlyphsWithoutATheme()
+{
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("lorvessa-no-such-theme"));
+    Window w({QStringLiteral("not")});
+    QIcon::setThemeName(theme);
+    TForm3* f = w.form.get();
+    auto sameImage = [](const QIcon& icon, QSize size, QIcon::Mode mode, const QImage& expected) {
+        return icon.pixmap(size, 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32) ==
+               expected.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage bold(QStringLiteral(":/images/panel3/bold.png"));
+    QCOMPARE(bold.size(), QSize(16, 16));
+    QVERIFY(sameImage(f->SpeedButton34->icon(), QSize(16, 16), QIcon::Normal, bold));
+    // Two images: the normal picture, and beside it the disabled one.
+    const QImage colour(QStringLiteral(":/images/panel3/fontcolor.png"));
+    QCOMPARE(colour.size(), QSize(32, 16));
+    QVERIFY(sameImage(f->SpeedButton5->icon(), QSize(16, 16), QIcon::Normal, colour.copy(0, 0, 16, 16)));
+    QVERIFY(sameImage(f->SpeedButton5->icon(), QSize(16, 16), QIcon::Disabled, colour.copy(16, 0, 16, 16)));
+    QCOMPARE(QImage(QStringLiteral(":/images/panel3/find.png")).size(), QSize(18, 18));
 }
 
 void TestFormatting::sizeChosenInTheList()
