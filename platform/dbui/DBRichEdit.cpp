@@ -192,9 +192,9 @@ void DBRichEdit::loadMemo()
                 m_loadedValue = value;
                 m_noteLoaded = true;
             } catch (const Exception&) {
-                loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
+                showLoadFailure();
             } catch (const std::bad_alloc&) {
-                loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
+                showLoadFailure();
             }
         }
         // Undo must not bring back the note shown before.
@@ -202,6 +202,12 @@ void DBRichEdit::loadMemo()
     }
     setModified(false);
     updateReadOnly();
+}
+
+void DBRichEdit::showLoadFailure()
+{
+    // Neither rich nor plain text: the failure's own text stands in for the note.
+    loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
 }
 
 void DBRichEdit::loadIfNeeded()

@@ -93,6 +93,7 @@ private:
     bool editing() const;
     void followState();
     void loadIfNeeded();
+    void showLoadFailure();
     void updateReadOnly();
     bool changesText(QKeyEvent* event) const;
 
