@@ -49,7 +49,10 @@ public:
         layout->addWidget(other);
         window.resize(400, 300);
         window.show();
-        QApplication::setActiveWindow(&window);
+        if (QTest::qWaitForWindowExposed(&window)) {
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+        }
         if (open)
             query->open();
     }
