@@ -31,6 +31,8 @@ private Q_SLOTS:
         layout->addWidget(other);
         box->addItems({QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("AB")});
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         int changes = 0;
