@@ -93,8 +93,10 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     createComponents();
     createDataComponents();
     arrangeControls();
+    setupPanel3Glyphs();
     bindDataControls();
     connectHandlers();
+    connectFormattingHandlers();
 
     // The whole layout has loaded: the data sets that it marks active open now.
     // A failure here escapes the window's creation and ends the start-up.

@@ -20,6 +20,7 @@ class FindDialog;
 class FontDialog;
 class ImageList;
 class PrintDialog;
+class SpeedButton;
 class ToolButtonGroup;
 } // namespace lv
 
@@ -71,6 +72,20 @@ public:
     void k1Click();
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
+
+    // Note tool bar: formatting (AdresU_formatting.cpp).
+    void ComboBox1Change();
+    void ComboBox1Click();
+    void ComboBox2Change();
+    void ComboBox2Click();
+    void SpeedButton29Click();
+    void SpeedButton30Click();
+    void SpeedButton33Click();
+    void SpeedButton34Click();
+    void SpeedButton65Click();
+    void SpeedButton66Click();
+    void SpeedButton5Click();
+    void SpeedButton67Click();
     void DBGrid2DrawColumnCell(QPainter* painter, const QRect& rect, int dataCol, lv::Field* column,
                                lv::GridDrawStates state);
     void Edit1Change();
@@ -83,6 +98,9 @@ private:
     void arrangeControls();
     void connectHandlers();
     void fitOuterSize();
+    void setupPanel3Glyphs();
+    void connectFormattingHandlers();
+    void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
     void bindDataControls();
     // The loaded step of the layout's data sets: the active ones open, in order.

@@ -290,7 +290,10 @@ private Q_SLOTS:
                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(names, sorted);
         QCOMPARE(f->ComboBox1->text(), QStringLiteral("Verdana"));
-        QCOMPARE(f->ComboBox2->text(), QStringLiteral("8"));
+        // The size of the note's selection: an RTF note without a size of its
+        // own reads at the format's default of 12 points.
+        QCOMPARE(f->ComboBox2->text(), QString::number(f->DBRichEdit1->selAttrSize()));
+        QCOMPARE(f->DBRichEdit1->selAttrSize(), 12);
         QCOMPARE(f->ComboBox1->maxVisibleItems(), 8);
         QVERIFY(!f->DBRichEdit1->hideSelection());
     }
