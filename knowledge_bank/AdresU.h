@@ -90,6 +90,16 @@ public:
                                lv::GridDrawStates state);
     void Edit1Change();
 
+    // Page switching and the hosted controls' centring (AdresU_pages.cpp).
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void FormResize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -100,6 +110,7 @@ private:
     void fitOuterSize();
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
+    void connectPageHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
     void bindDataControls();
