@@ -10,6 +10,7 @@
 
 void TForm3::connectPageHandlers()
 {
+    lv::keepPageKeysAway(PageControl1);
     connect(ToolButton4, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton4Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton5Click(); }); });
     connect(ToolButton10, &QToolButton::clicked, this,
@@ -44,6 +45,7 @@ void TForm3::resizeEvent(QResizeEvent* event)
     // The pages take their new size from the layout first, the hidden ones too.
     if (layout())
         layout()->activate();
+    lv::fitAllPages(PageControl1);
     lv::callHandler([this]() { FormResize(); });
 }
 

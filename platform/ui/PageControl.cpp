@@ -3,6 +3,8 @@
 #include "ui/HandlerCall.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -37,7 +39,53 @@ QWidget* firstFocusControl(QWidget* page)
     return nullptr;
 }
 
+class PageKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool pageKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                                 key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+            if (pageKey && (key->modifiers() & Qt::ControlModifier)) {
+                // Handled here: the tab widget never sees it, nor does anything above it.
+                key->accept();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::Wheel && qobject_cast<QTabBar*>(watched))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void fitAllPages(QTabWidget* pages)
+{
+    if (!pages || !pages->currentWidget())
+        return;
+    const QRect area = pages->currentWidget()->geometry();
+    for (int i = 0; i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        if (page->geometry() != area)
+            page->setGeometry(area);
+    }
+}
+
+void keepPageKeysAway(QTabWidget* pages)
+{
+    if (!pages || pages->property("lvPageKeysAway").toBool())
+        return;
+    pages->setProperty("lvPageKeysAway", true);
+    auto* filter = new PageKeyFilter(pages);
+    pages->installEventFilter(filter);
+    pages->tabBar()->installEventFilter(filter);
+}
 
 void deferFailure(std::exception_ptr failure)
 {

@@ -21,4 +21,13 @@ void rethrowDeferredFailure();
 // here, after the switch.
 void setActivePage(QTabWidget* pages, QWidget* page);
 
+// Every page fills the display area, the hidden ones too, so that their
+// contents can be placed before they show.
+void fitAllPages(QTabWidget* pages);
+
+// Only the program's commands change the page: the keys with which a tab
+// widget walks its pages (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgUp, Ctrl+PgDown)
+// do nothing there.
+void keepPageKeysAway(QTabWidget* pages);
+
 } // namespace lv
