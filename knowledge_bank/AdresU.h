@@ -98,9 +98,6 @@ public:
     void FormResize();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

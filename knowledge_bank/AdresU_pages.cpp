@@ -6,11 +6,42 @@
 #include "ui/HandlerCall.h"
 #include "ui/PageControl.h"
 
-#include <QResizeEvent>
+#include <QEvent>
+
+namespace {
+
+// The window's resize event, raised once its controls have their new sizes.
+// Qt delivers a top-level window's resize before the hidden parts of it are
+// laid out, and on the first show before any child has its size; the show
+// event comes after the children are laid out, so it counts as a resize too.
+class ResizeEvents : public QObject
+{
+public:
+    ResizeEvents(TForm3* form) : QObject(form), m_form(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && (event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+            m_form->isVisible()) {
+            if (m_form->layout())
+                m_form->layout()->activate();
+            lv::fitAllPages(m_form->PageControl1);
+            lv::callHandler([this]() { m_form->FormResize(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm3* m_form;
+};
+
+} // namespace
 
 void TForm3::connectPageHandlers()
 {
     lv::keepPageKeysAway(PageControl1);
+    new ResizeEvents(this);
     connect(ToolButton4, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton4Click(); }); });
     connect(ToolButton5, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton5Click(); }); });
     connect(ToolButton10, &QToolButton::clicked, this,
@@ -37,16 +68,6 @@ void TForm3::ToolButton10Click()
 void TForm3::ToolButton11Click()
 {
     lv::setActivePage(PageControl1, TabSheet5);
-}
-
-void TForm3::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    // The pages take their new size from the layout first, the hidden ones too.
-    if (layout())
-        layout()->activate();
-    lv::fitAllPages(PageControl1);
-    lv::callHandler([this]() { FormResize(); });
 }
 
 void TForm3::FormResize()

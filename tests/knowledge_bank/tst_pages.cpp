@@ -8,6 +8,7 @@
 #include "common/FormStream.h"
 #include "common/PellaControl.h"
 #include "os/Exception.h"
+#include "os/Rounding.h"
 #include "ui/Application.h"
 #include "ui/ToolButtonGroup.h"
 
@@ -68,6 +69,8 @@ private Q_SLOTS:
     {
         // The controls keep their lists in the user's data folder.
         QStandardPaths::setTestModeEnabled(true);
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pella"))
+            .removeRecursively();
         // Failures of handlers go to the application's default error display.
         m_app = std::make_unique<lv::Application>();
         m_app->setTitle(QStringLiteral("My Lorvessa"));
@@ -111,6 +114,15 @@ private Q_SLOTS:
         QCOMPARE(f->PellamarkX1->size(), QSize(547, 354));
         QCOMPARE(f->PellaglosX1->size(), QSize(547, 361));
         QCOMPARE(f->PellaversoX1->size(), QSize(548, 356));
+
+        // Centred since the window first took its size.
+        const QSize area = f->TabSheet2->size();
+        for (const Page& p : pages(f)) {
+            QCOMPARE(p.page->size(), area);
+            if (p.control)
+                QCOMPARE(p.control->pos(), QPoint(int(lv::roundHalfEven((area.width() - p.control->width()) / 2.0)),
+                                                  int(lv::roundHalfEven((area.height() - p.control->height()) / 2.0))));
+        }
     }
 
     void storedStateOfTheLayout_data()
