@@ -307,6 +307,10 @@ void writeValue(QByteArray& out, const QVariant& v)
 
 void writeBody(QByteArray& out, const Component& c)
 {
+    // A class name of 240 characters or more would read as a flags prefix:
+    // an empty prefix goes first.
+    if (c.className.toLatin1().left(255).size() >= 0xF0)
+        out.append(char(0xF0));
     writeShort(out, c.className);
     writeShort(out, c.name);
     for (const Property& p : c.properties) {
