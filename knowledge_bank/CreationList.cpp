@@ -2,6 +2,9 @@
 
 #include "AdresU.h"
 
+#include "reports/qretk.h"
+#include "reports/qrliste.h"
+
 #include "ui/Application.h"
 
 // The windows that the application object creates at start-up, in this fixed
@@ -18,6 +21,8 @@ const CreationList& creationList()
 {
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+        {"QRetiket", [](lv::Application& app) { app.createForm(QRetiket); }},
+        {"QRListForm", [](lv::Application& app) { app.createForm(QRListForm); }},
     };
     return windows;
 }

@@ -1,0 +1,21 @@
+#include "qretk.h"
+
+#include "ReportWindow.h"
+
+TQRetiket* QRetiket = nullptr;
+
+TQRetiket::TQRetiket(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    // The design view follows the page and the bands that the layout gave.
+    QuickRep1->arrange();
+    QuickRep1->resolveReferences();
+}
+
+TQRetiket::~TQRetiket() = default;
+
+void TQRetiket::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reportwindow::fitOuterSize(this, 812, 612);
+}

@@ -1,0 +1,21 @@
+#include "qrliste.h"
+
+#include "ReportWindow.h"
+
+TQRListForm* QRListForm = nullptr;
+
+TQRListForm::TQRListForm(QWidget* parent) : QWidget(parent)
+{
+    setupUi(this);
+    // The design view follows the page and the bands that the layout gave.
+    QuickRep1->arrange();
+    QuickRep1->resolveReferences();
+}
+
+TQRListForm::~TQRListForm() = default;
+
+void TQRListForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reportwindow::fitOuterSize(this, 812, 612);
+}
