@@ -7,6 +7,8 @@ TQRetiket* QRetiket = nullptr;
 TQRetiket::TQRetiket(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    // The layout's place on the screen; its size is the outer size.
+    move(25, 89);
     // The design view follows the page and the bands that the layout gave.
     QuickRep1->arrange();
     QuickRep1->resolveReferences();
