@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace lv {
 
@@ -57,10 +58,10 @@ struct FittedText
 // its height holds (at least one), each broken at a word where it can be and
 // inside a word where a single word is wider than the room. What does not fit
 // is not printed.
-FittedText fitText(QString text, const QFont& font, double roomMm, double heightMm, bool wordWrap)
+FittedText fitText(QString text, const QFont& font, const QFontMetricsF& metrics, double roomMm, double heightMm,
+                   bool wordWrap)
 {
     FittedText fitted;
-    const QFontMetricsF metrics(font, measureDevice());
     fitted.lineHeightMm = pxToMm(metrics.lineSpacing());
     const int maxLines =
         std::max(1, int(std::floor((heightMm + kTolerance) / std::max(fitted.lineHeightMm, kTolerance))));
@@ -126,7 +127,7 @@ double roomOf(const QRPrintable* item, const QList<QRPrintable*>& siblings, doub
 class PageBuilder
 {
 public:
-    PageBuilder(const QuickRep& report, ReportDocument& document) : m_report(report), m_document(document) {}
+    explicit PageBuilder(ReportDocument& document) : m_document(document) {}
 
     int pageNumber() const { return int(m_document.pages.size()); }
     ReportPage& page() { return m_document.pages.back(); }
@@ -142,15 +143,12 @@ public:
         box.frameWidthMm = band->frameWidthMm();
         page().elements.push_back(std::move(box));
 
-        const QList<QRPrintable*> items = band->findChildren<QRPrintable*>(QString(), Qt::FindDirectChildrenOnly);
-        for (const QRPrintable* item : items) {
+        for (const ItemPlan& plan : plansOf(band, width)) {
+            const QRPrintable* item = plan.item;
             const QString text = item->printText(pageNumber());
             if (text.isEmpty())
                 continue; // an empty value leaves its place empty
-            const double room = item->alignToBand() ? width
-                                : item->autoSize()  ? roomOf(item, items, width)
-                                                    : item->widthMm();
-            FittedText fitted = fitText(text, item->font(), room, item->heightMm(), item->wordWrap());
+            FittedText fitted = fitText(text, plan.font, plan.metrics, plan.room, item->heightMm(), item->wordWrap());
             const double itemWidth = item->autoSize() ? fitted.widthMm : item->widthMm();
             double left = item->leftMm();
             if (item->alignToBand()) {
@@ -170,15 +168,42 @@ public:
             e.frameColor = item->frameColor();
             e.frameWidthMm = item->frameWidthMm();
             e.lines = std::move(fitted.lines);
-            e.font = item->font();
-            e.textColor = item->effectiveFontColor();
+            e.font = plan.font;
+            e.textColor = plan.textColor;
             e.lineHeightMm = fitted.lineHeightMm;
             page().elements.push_back(std::move(e));
         }
     }
 
 private:
-    const QuickRep& m_report;
+    // What stays the same for an item from row to row, worked out once per run.
+    struct ItemPlan
+    {
+        const QRPrintable* item;
+        QFont font;
+        QFontMetricsF metrics;
+        QColor textColor;
+        double room;
+    };
+
+    const std::vector<ItemPlan>& plansOf(const QRBand* band, double width)
+    {
+        auto found = m_plans.find(band);
+        if (found != m_plans.end())
+            return found->second;
+        std::vector<ItemPlan>& plans = m_plans[band];
+        const QList<QRPrintable*> items = band->findChildren<QRPrintable*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QRPrintable* item : items) {
+            const double room = item->alignToBand() ? width
+                                : item->autoSize()  ? roomOf(item, items, width)
+                                                    : item->widthMm();
+            const QFont font = item->font();
+            plans.push_back({item, font, QFontMetricsF(font, measureDevice()), item->effectiveFontColor(), room});
+        }
+        return plans;
+    }
+
+    std::map<const QRBand*, std::vector<ItemPlan>> m_plans;
     ReportDocument& m_document;
 };
 
@@ -367,7 +392,7 @@ ReportDocument QuickRep::prepare()
     const double bottom = page.height() - m_bottomMarginMm;
     const double footerTop = pageFooter ? bottom - pageFooter->heightMm() : bottom;
 
-    PageBuilder builder(*this, document);
+    PageBuilder builder(document);
     double y = 0;
     bool pageHasDetail = false;
 

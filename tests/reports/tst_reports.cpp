@@ -1,4 +1,4 @@
-#include "BankFixture.h"
+#include "../knowledge_bank/BankFixture.h"
 
 #include "knowledge_bank/AdresU.h"
 #include "knowledge_bank/Startup.h"
@@ -6,6 +6,7 @@
 #include "reports/qrliste.h"
 
 #include "db/Query.h"
+#include "os/Exception.h"
 #include "report/QuickRep.h"
 #include "report/ReportItems.h"
 #include "ui/Application.h"
@@ -101,6 +102,17 @@ private Q_SLOTS:
         QVERIFY(!QRetiket->isVisible());
         QVERIFY(!QRListForm->isVisible());
         // Nothing opens the address query.
+        QVERIFY(!Form3->Qetiket->active());
+    }
+
+    void aMissingAddressTableChangesNothing()
+    {
+        m_bank->remove(QStringLiteral("address.DB"));
+        createWindows();
+        QCOMPARE(QRetiket->QuickRep1->dataSet(), Form3->Qetiket);
+        QVERIFY(!Form3->Qetiket->active());
+        // Only a run of the report needs the table, and reports its absence.
+        QVERIFY_THROWS_EXCEPTION(lv::EDatabaseError, QRListForm->QuickRep1->prepare());
         QVERIFY(!Form3->Qetiket->active());
     }
 
