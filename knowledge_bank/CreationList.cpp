@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "AdresU.h"
+
 #include "ui/Application.h"
 
 // The windows that the application object creates at start-up, in this fixed
@@ -14,6 +16,8 @@
 // An entry reads: {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
 const CreationList& creationList()
 {
-    static const CreationList windows = {};
+    static const CreationList windows = {
+        {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+    };
     return windows;
 }

@@ -89,13 +89,17 @@ private Q_SLOTS:
         QDir().mkpath(m_runtime.path());
     }
 
-    void programStartsAndEndsNormally()
+    void programStartsAndRunsItsMainWindow()
     {
+        // With its main window the program runs its message loop until the
+        // window is closed; nothing ends it on its own.
         auto program = start(programPath());
         QVERIFY(program);
+        QVERIFY(!program->waitForFinished(3000));
+        QCOMPARE(program->state(), QProcess::Running);
+        QVERIFY(program->readAllStandardError().indexOf("Application Error") < 0);
+        program->terminate();
         QVERIFY(program->waitForFinished(20000));
-        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program->exitCode(), 0);
     }
 
     void secondCopyEndsAtOnceWhileFirstRuns()

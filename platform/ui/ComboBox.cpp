@@ -1,0 +1,53 @@
+#include "ComboBox.h"
+
+#include "HandlerCall.h"
+
+#include <QLineEdit>
+
+namespace lv {
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setMaxVisibleItems(8);
+    // Typed text is applied as it stands; it never joins the list.
+    setInsertPolicy(QComboBox::NoInsert);
+    // Completion would change the text behind the user's back.
+    setCompleter(nullptr);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::userEdited);
+    connect(this, &QComboBox::activated, this, &ComboBox::userChose);
+}
+
+QString ComboBox::text() const
+{
+    return currentText();
+}
+
+void ComboBox::setText(const QString& text)
+{
+    const QSignalBlocker block(this);
+    const int index = findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        setCurrentIndex(index);
+    setEditText(text);
+}
+
+void ComboBox::userEdited()
+{
+    if (callHandler(m_onChange))
+        Q_EMIT changed();
+}
+
+void ComboBox::userChose(int index)
+{
+    if (index >= 0 && currentText() != itemText(index))
+        setEditText(itemText(index));
+    if (!callHandler(m_onClick))
+        return;
+    Q_EMIT clickedEntry();
+    if (callHandler(m_onChange))
+        Q_EMIT changed();
+}
+
+} // namespace lv

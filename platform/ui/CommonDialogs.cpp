@@ -1,0 +1,132 @@
+#include "CommonDialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QPrintDialog>
+
+namespace lv {
+
+namespace {
+
+struct FilterPair
+{
+    QString description;
+    QString pattern;
+};
+
+QList<FilterPair> filterPairs(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QList<FilterPair> pairs;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        pairs.append({parts[i], parts[i + 1]});
+    return pairs;
+}
+
+} // namespace
+
+FileDialog::FileDialog(Mode mode, QObject* parent) : QObject(parent), m_mode(mode)
+{
+}
+
+QStringList FileDialog::nameFilters() const
+{
+    QStringList result;
+    for (const auto& pair : filterPairs(m_filter)) {
+        QString patterns = pair.pattern;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        result << pair.description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return result;
+}
+
+QStringList FileDialog::filterDescriptions() const
+{
+    QStringList result;
+    for (const auto& pair : filterPairs(m_filter))
+        result << pair.description;
+    return result;
+}
+
+QString FileDialog::defaultSuffix() const
+{
+    QString ext = m_defaultExt;
+    if (ext.startsWith(QLatin1Char('*')))
+        ext.remove(0, 1);
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    return ext;
+}
+
+bool FileDialog::execute(QWidget* parent)
+{
+    QFileDialog dialog(parent, m_title);
+    dialog.setObjectName(objectName());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The descriptions carry their patterns already; Qt's would repeat them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(m_mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(m_mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = nameFilters();
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qBound(1, m_filterIndex, int(filters.size())) - 1));
+    }
+    dialog.setDefaultSuffix(defaultSuffix());
+    if (!m_fileName.isEmpty()) {
+        dialog.selectFile(m_fileName);
+    } else if (!m_initialDir.isEmpty()) {
+        dialog.setDirectory(m_initialDir);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    m_fileName = dialog.selectedFiles().constFirst();
+    const int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen >= 0)
+        m_filterIndex = chosen + 1;
+    return true;
+}
+
+bool PrintDialog::execute(QPrinter* printer, QWidget* parent)
+{
+    QPrintDialog dialog(printer, parent);
+    dialog.setObjectName(objectName());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+ColorDialog::ColorDialog(QObject* parent) : QObject(parent)
+{
+    for (int i = 0; i < 16; ++i)
+        m_customColors << QColor(Qt::white);
+}
+
+bool ColorDialog::execute(QWidget* parent)
+{
+    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, m_customColors[i]);
+    QColorDialog dialog(m_color, parent);
+    dialog.setObjectName(objectName());
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
+        m_customColors[i] = QColorDialog::customColor(i);
+    if (ok)
+        m_color = dialog.selectedColor();
+    return ok;
+}
+
+bool FontDialog::execute(QWidget* parent)
+{
+    QFontDialog dialog(m_font, parent);
+    dialog.setObjectName(objectName());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_font = dialog.selectedFont();
+    return true;
+}
+
+} // namespace lv

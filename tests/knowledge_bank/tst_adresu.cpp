@@ -1,0 +1,448 @@
+#include "knowledge_bank/AdresU.h"
+
+#include "ui/ComboBox.h"
+#include "ui/CommonDialogs.h"
+#include "ui/FindDialog.h"
+#include "ui/Application.h"
+#include "ui/ImageList.h"
+#include "ui/Panel.h"
+#include "ui/ToolButtonGroup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+// A control's place inside its panel's client area, as the layout gives it.
+static QRect clientGeometry(const QWidget* w)
+{
+    return w->geometry().translated(-w->parentWidget()->contentsRect().topLeft());
+}
+
+class TestAdresU : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TForm3> m_form;
+
+    TForm3* form()
+    {
+        if (!m_form) {
+            m_form = std::make_unique<TForm3>();
+            if (!QTest::qWaitForWindowExposed(m_form.get()))
+                qWarning("main window not exposed");
+        }
+        return m_form.get();
+    }
+
+    // Runs the event loop until `action` has ended it; false when it did not.
+    static bool endsTheLoop(const std::function<void()>& action)
+    {
+        bool timedOut = false;
+        QTimer::singleShot(0, action);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [&]() {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(5000);
+        const int rc = QCoreApplication::exec();
+        return rc == 0 && !timedOut;
+    }
+
+private Q_SLOTS:
+    void windowProperties()
+    {
+        auto* f = form();
+        QCOMPARE(f->objectName(), QStringLiteral("TForm3"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("My Lorvessa v.1.2"));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
+        const QRect area = f->screen()->geometry();
+        QVERIFY(qAbs(f->frameGeometry().center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(f->frameGeometry().center().y() - area.center().y()) <= 1);
+        QCOMPARE(f->menuBar(), f->MainMenu1);
+        QCOMPARE(f->statusBar(), f->StatusBar2);
+        QCOMPARE(f->StatusBar2->panelCount(), 2);
+        QCOMPARE(f->StatusBar2->panelWidth(0), 420);
+        QCOMPARE(f->StatusBar2->panelText(0), QString());
+        QCOMPARE(f->CoolBar1->height(), 50);
+        QCOMPARE(f->StatusBar2->height(), 19);
+    }
+
+    void notesPageShownWithoutTabs()
+    {
+        auto* f = form();
+        QCOMPARE(f->PageControl1->count(), 4);
+        QCOMPARE(f->PageControl1->currentWidget(), f->TabSheet2);
+        QVERIFY(f->TabSheet2->isVisible());
+        QVERIFY(!f->PageControl1->tabBar()->isVisible());
+        for (int i = 0; i < f->PageControl1->count(); ++i)
+            QVERIFY(!f->PageControl1->isTabVisible(i));
+        QCOMPARE(f->PageControl2->currentWidget(), f->TabSheet6);
+        QCOMPARE(f->PageControl2->tabText(0), QStringLiteral("&Liste") + QString(21, QLatin1Char(' ')));
+        QCOMPARE(f->PageControl2->tabText(1), QStringLiteral("&Sorgu") + QString(19, QLatin1Char(' ')));
+        QCOMPARE(f->TabSheet6->toolTip(), QStringLiteral("Bilgi Bankası"));
+        QCOMPARE(f->TabSheet7->findChildren<QWidget*>().size(), 0);
+    }
+
+    void menuEntries()
+    {
+        auto* f = form();
+        struct Entry
+        {
+            const char* name;
+            QString text;
+        };
+        const QList<std::pair<QString, QStringList>> menus = {
+            {QStringLiteral("Dosya1:&Dosya"), {QStringLiteral("k1:Çık"), QStringLiteral("N1:-")}},
+            {QStringLiteral("Grnm1:&Görünüm"), {QStringLiteral("pucu1:İpucu")}},
+            {QStringLiteral("Sayfa1:&Sayfa"), {}},
+            {QStringLiteral("Rapor1:&Rapor"), {QStringLiteral("KaytSE1:Kayıt Seç"), QStringLiteral("EtiketSe1:Etiket Seç")}},
+            {QStringLiteral("Ara1:&Araç"),
+             {QStringLiteral("MSWord1:MS Word"), QStringLiteral("MSExcel1:MS Excel"),
+              QStringLiteral("InternetExplorer1:Internet Explorer"), QStringLiteral("WinAmp1:WinAmp"),
+              QStringLiteral("HesapMakinesi1:Hesap Makinesi")}},
+            {QStringLiteral("Yardm1:&Yardım"),
+             {QStringLiteral("ProgramHakknda1:Program Hakkında"), QStringLiteral("YardmDosyas1:Yardım Dosyası")}},
+        };
+        const QList<QAction*> bar = f->MainMenu1->actions();
+        QCOMPARE(bar.size(), menus.size());
+        for (int i = 0; i < menus.size(); ++i) {
+            QMenu* menu = bar[i]->menu();
+            QVERIFY(menu);
+            const QString expected = menus[i].first;
+            QCOMPARE(menu->objectName() + QLatin1Char(':') + menu->title(), expected);
+            QStringList entries;
+            for (QAction* a : menu->actions())
+                entries << a->objectName() + QLatin1Char(':') + (a->isSeparator() ? QStringLiteral("-") : a->text());
+            QCOMPARE(entries, menus[i].second);
+        }
+        QVERIFY(!f->pucu1->isChecked());
+    }
+
+    void toolButtons_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QStringList>("controls");
+        QTest::addColumn<QStringList>("hints");
+        QTest::addColumn<QList<int>>("images");
+        QTest::newRow("ToolBar1") << QStringLiteral("ToolBar1")
+                                  << QStringList{QStringLiteral("ToolButton1"),  QStringLiteral("ToolButton6"),
+                                                 QStringLiteral("ToolButton2"),  QStringLiteral("ToolButton7"),
+                                                 QStringLiteral("ToolButton4"),  QStringLiteral("ToolButton5"),
+                                                 QStringLiteral("ToolButton10"), QStringLiteral("ToolButton11"),
+                                                 QStringLiteral("ToolButton12"), QStringLiteral("ToolButton30"),
+                                                 QStringLiteral("ToolButton28")}
+                                  << QStringList{QStringLiteral("Çık"),
+                                                 QString(),
+                                                 QStringLiteral("İpuçları"),
+                                                 QString(),
+                                                 QStringLiteral("Bilgi Bankası"),
+                                                 QStringLiteral("Web Adres Bankası"),
+                                                 QStringLiteral("Sözlük"),
+                                                 QStringLiteral("Çevirmen"),
+                                                 QString(),
+                                                 QStringLiteral("Program Hakkında"),
+                                                 QStringLiteral("Yardım")}
+                                  << QList<int>{0, -1, 1, -1, 18, 10, 11, 12, -1, 26, 9};
+        QTest::newRow("ToolBar2") << QStringLiteral("ToolBar2")
+                                  << QStringList{QStringLiteral("ToolButton14"), QStringLiteral("ToolButton15"),
+                                                 QStringLiteral("ToolButton16"), QStringLiteral("ToolButton21"),
+                                                 QStringLiteral("Panel1")}
+                                  << QStringList{QStringLiteral("Ms Word"), QStringLiteral("Ms Excel"),
+                                                 QStringLiteral("Internet Explorer"), QStringLiteral("WinAmp"),
+                                                 QString()}
+                                  << QList<int>{14, 15, 16, 17, -1};
+    }
+
+    void toolButtons()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QStringList, controls);
+        QFETCH(QStringList, hints);
+        QFETCH(QList<int>, images);
+        auto* f = form();
+        auto* toolBar = f->findChild<QToolBar*>(bar);
+        QVERIFY(toolBar);
+        QStringList names;
+        for (QAction* a : toolBar->actions())
+            names << toolBar->widgetForAction(a)->objectName();
+        QCOMPARE(names, controls);
+        for (int i = 0; i < controls.size(); ++i) {
+            auto* w = toolBar->findChild<QWidget*>(controls[i]);
+            QCOMPARE(w->toolTip(), hints[i]);
+            if (auto* button = qobject_cast<QToolButton*>(w)) {
+                QCOMPARE(button->size(), QSize(23, 22));
+                QCOMPARE(button->property("imageIndex").toInt(), images[i]);
+                QVERIFY(!button->icon().isNull());
+                QCOMPARE(button->icon().cacheKey(), f->ImageList1->icon(images[i]).cacheKey());
+                QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+                QVERIFY(button->autoRaise());
+            } else if (w->objectName() != QLatin1String("Panel1")) {
+                QCOMPARE(w->width(), 8);
+            }
+        }
+    }
+
+    void imageList()
+    {
+        auto* f = form();
+        QCOMPARE(f->ImageList1->count(), 27);
+        QCOMPARE(f->ImageList1->imageSize(), QSize(16, 16));
+        for (int i = 0; i < 27; ++i)
+            QCOMPARE(f->ImageList1->pixmap(i).deviceIndependentSize().toSize(), QSize(16, 16));
+    }
+
+    void buttonGroupsAtStart()
+    {
+        auto* f = form();
+        QVERIFY(f->ToolButton4->isChecked());
+        QVERIFY(f->ToolButton2->isChecked());
+        QCOMPARE(f->pageButtons()->checkedButton(), f->ToolButton4);
+        for (auto* b : {f->ToolButton1, f->ToolButton30, f->ToolButton28, f->ToolButton14})
+            QVERIFY(!b->isCheckable());
+
+        // Exactly one page button stays down; the hint button may go up.
+        QTest::mouseClick(f->ToolButton10, Qt::LeftButton);
+        QCOMPARE(f->pageButtons()->checkedButton(), f->ToolButton10);
+        QVERIFY(!f->ToolButton4->isChecked());
+        QTest::mouseClick(f->ToolButton10, Qt::LeftButton);
+        QVERIFY(f->ToolButton10->isChecked());
+        QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
+        QCOMPARE(f->pageButtons()->checkedButton(), f->ToolButton4);
+        QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+        QVERIFY(!f->ToolButton2->isChecked());
+        QTest::mouseClick(f->ToolButton2, Qt::LeftButton);
+        QVERIFY(f->ToolButton2->isChecked());
+    }
+
+    void editorToolBar()
+    {
+        auto* f = form();
+        const QStringList order = {
+            QStringLiteral("SpeedButton23"), QStringLiteral("SpeedButton24"), QStringLiteral("SpeedButton90"),
+            QStringLiteral("SpeedButton25"), QStringLiteral("SpeedButton26"), QStringLiteral("SpeedButton27"),
+            QStringLiteral("SpeedButton28"), QStringLiteral("SpeedButton79"), QStringLiteral("SpeedButton97"),
+            QStringLiteral("SpeedButton29"), QStringLiteral("SpeedButton30"), QStringLiteral("SpeedButton33"),
+            QStringLiteral("SpeedButton34"), QStringLiteral("SpeedButton65"), QStringLiteral("SpeedButton66"),
+            QStringLiteral("SpeedButton67"), QStringLiteral("SpeedButton5"),  QStringLiteral("SpeedButton8")};
+        const QList<int> lefts = {2, 25, 48, 75, 98, 121, 144, 167, 190, 219, 242, 265, 292, 315, 338, 365, 390, 416};
+        for (int i = 0; i < order.size(); ++i) {
+            auto* b = f->Panel3->findChild<lv::SpeedButton*>(order[i]);
+            QVERIFY2(b, qPrintable(order[i]));
+            QCOMPARE(clientGeometry(b), QRect(lefts[i], 2, 23, 22));
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QVERIFY(b->isFlat());
+            QVERIFY(!b->toolTip().isEmpty());
+            const int group = i >= 12 && i <= 14 ? i - 11 : 0;
+            QCOMPARE(b->groupIndex(), group);
+            QCOMPARE(b->allowAllUp(), group != 0);
+            QVERIFY(!b->isChecked());
+        }
+        QCOMPARE(f->SpeedButton97->toolTip(), QStringLiteral("Tümünü Seç!"));
+        QCOMPARE(clientGeometry(f->ComboBox1), QRect(440, 2, 105, 21));
+        QCOMPARE(clientGeometry(f->ComboBox2), QRect(549, 2, 48, 21));
+        QCOMPARE(f->Panel3->height(), 30);
+        QCOMPARE(f->Panel5->height(), 29);
+        QCOMPARE(f->Panel4->height(), 30);
+    }
+
+    void fontBoxes()
+    {
+        auto* f = form();
+        QStringList sizes;
+        for (int i = 0; i < f->ComboBox2->count(); ++i)
+            sizes << f->ComboBox2->itemText(i);
+        QCOMPARE(sizes, (QStringList{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
+                                     QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+                                     QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16"),
+                                     QStringLiteral("17"), QStringLiteral("18")}));
+        QVERIFY(f->ComboBox1->findText(QStringLiteral("Default")) >= 0);
+        QStringList names;
+        for (int i = 0; i < f->ComboBox1->count(); ++i)
+            names << f->ComboBox1->itemText(i);
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(names, sorted);
+        QCOMPARE(f->ComboBox1->text(), QStringLiteral("Verdana"));
+        QCOMPARE(f->ComboBox2->text(), QStringLiteral("8"));
+        QCOMPARE(f->ComboBox1->maxVisibleItems(), 8);
+        QVERIFY(!f->DBRichEdit1->hideSelection());
+    }
+
+    void notesPageArrangement()
+    {
+        auto* f = form();
+        QCOMPARE(f->Splitter1->orientation(), Qt::Horizontal);
+        QVERIFY(!f->Splitter1->opaqueResize());
+        QCOMPARE(f->Splitter1->handleWidth(), 4);
+        QCOMPARE(f->Splitter1->widget(1), f->PageControl2);
+        QCOMPARE(f->PageControl2->width(), 204);
+        QCOMPARE(f->PageControl2->minimumWidth(), 30);
+        QCOMPARE(f->editorArea->minimumWidth(), 30);
+        // The note editor covers the staging editor exactly; both stay usable.
+        QCOMPARE(f->DBRichEdit1->geometry(), f->RichEdit1->geometry());
+        QVERIFY(f->RichEdit1->isVisible());
+        QVERIFY(f->RichEdit1->isEnabled());
+        QVERIFY(f->editorArea->childAt(f->RichEdit1->geometry().center()) != f->RichEdit1);
+        QCOMPARE(f->DBRichEdit1->dataField(), QStringLiteral("Answer"));
+        QCOMPARE(f->DBEdit2->dataField(), QStringLiteral("Category"));
+        QCOMPARE(f->DBEdit6->dataField(), QStringLiteral("Question"));
+        QCOMPARE(clientGeometry(f->DBEdit2), QRect(64, 2, 121, 21));
+        QCOMPARE(clientGeometry(f->DBEdit6), QRect(232, 2, 365, 21));
+        QCOMPARE(clientGeometry(f->Label16).topLeft(), QPoint(16, 6));
+        QCOMPARE(clientGeometry(f->Label17).topLeft(), QPoint(200, 6));
+        QCOMPARE(f->Label16->text(), QStringLiteral("Kategori"));
+        QCOMPARE(f->Label17->text(), QStringLiteral("Konu"));
+        QCOMPARE(f->Panel6->height(), 40);
+        QCOMPARE(clientGeometry(f->Edit1).topLeft(), QPoint(7, 7));
+        QCOMPARE(f->Edit1->size(), QSize(f->Panel6->contentsRect().width() - 16, 21));
+        // Anchored to the panel's sides: it widens with the page.
+        const int before = f->Edit1->width();
+        f->Splitter1->setSizes({200, 300});
+        QTRY_COMPARE(f->Edit1->width(), before + (f->PageControl2->width() - 204));
+        f->Splitter1->setSizes({f->Splitter1->width() - 204 - 4, 204});
+        QTRY_COMPARE(f->PageControl2->width(), 204);
+        QVERIFY(f->Edit1->text().isEmpty());
+        QCOMPARE(f->DBNavigator1->geometry(), f->Panel4->alignRect());
+        QCOMPARE(f->Panel3->bevelInner(), lv::Panel::bvRaised);
+        QCOMPARE(f->Panel3->borderStyle(), lv::Panel::bsSingle);
+        QCOMPARE(f->Panel6->bevelOuter(), lv::Panel::bvNone);
+        QCOMPARE(f->Panel1->size(), QSize(138, 22));
+        QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
+    }
+
+    void dialogsAndTimer()
+    {
+        auto* f = form();
+        QCOMPARE(f->OpenDialog1->filterDescriptions(),
+                 (QStringList{QStringLiteral("Metin Dosyaları [*.txt]"), QStringLiteral("Zengin Metin Dosyaları [*.rtf]"),
+                              QStringLiteral("HTM Dosyaları [*.htm]")}));
+        QCOMPARE(f->OpenDialog1->filterIndex(), 1);
+        QCOMPARE(f->OpenDialog1->defaultExt(), QStringLiteral("*.txt"));
+        QCOMPARE(f->OpenDialog1->initialDir(), QDir::homePath());
+        QCOMPARE(f->savedialog1->filterDescriptions(),
+                 (QStringList{QStringLiteral("Salt Metin Dosyaları [*.txt]"),
+                              QStringLiteral("Zengin Metin Dosyaları [*.rtf]")}));
+        QVERIFY(f->savedialog1->initialDir().isEmpty());
+        QCOMPARE(f->savedialog1->defaultSuffix(), QStringLiteral("txt"));
+        QVERIFY(!f->FindDialog1->isVisible());
+        QVERIFY(f->FindDialog1->options().testFlag(lv::FindDialog::Down));
+        QCOMPARE(f->FontDialog1->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f->FontDialog1->font().pixelSize(), 11);
+        QVERIFY(f->Timer1->isActive());
+        QCOMPARE(f->Timer1->interval(), 1000);
+        for (QObject* c : {static_cast<QObject*>(f->ImageList1), static_cast<QObject*>(f->OpenDialog1),
+                           static_cast<QObject*>(f->savedialog1), static_cast<QObject*>(f->PrintDialog1),
+                           static_cast<QObject*>(f->ColorDialog1), static_cast<QObject*>(f->FontDialog1),
+                           static_cast<QObject*>(f->FindDialog1), static_cast<QObject*>(f->Timer1)})
+            QCOMPARE(c->parent(), f);
+    }
+
+    void tabOrderOnTheNotesPage()
+    {
+        auto* f = form();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->ComboBox1->setFocus();
+        const QList<QWidget*> expected = {f->ComboBox2, f->DBRichEdit1,  f->DBEdit2, f->DBEdit6, f->RichEdit1,
+                                          f->PageControl2->tabBar(), f->DBGrid2, f->Edit1, f->ComboBox1->lineEdit()};
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == f->ComboBox1 || focus == f->ComboBox1->lineEdit());
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            const bool same = now == next || now->focusProxy() == next || next->focusProxy() == now ||
+                              now->parentWidget() == next || next->parentWidget() == now;
+            QVERIFY2(same, qPrintable(QStringLiteral("expected %1, got %2").arg(next->objectName(), now->objectName())));
+        }
+    }
+
+    void closeCommandsEndTheProgram_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("menu Çık") << 0;
+        QTest::newRow("tool button Çık") << 1;
+        QTest::newRow("close box") << 2;
+        QTest::newRow("Alt+F4") << 3;
+    }
+
+    void closeCommandsEndTheProgram()
+    {
+        QFETCH(int, command);
+        auto* f = form();
+        if (!f->isVisible()) {
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+        }
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const bool ended = endsTheLoop([f, command]() {
+            switch (command) {
+            case 0:
+                f->k1->trigger();
+                break;
+            case 1:
+                QTest::mouseClick(f->ToolButton1, Qt::LeftButton);
+                break;
+            case 2:
+                f->close();
+                break;
+            case 3:
+                QTest::keyClick(f, Qt::Key_F4, Qt::AltModifier);
+                break;
+            }
+        });
+        QVERIFY(ended);
+        QVERIFY(!f->isVisible());
+        // Not destroyed: the window goes with the application at exit.
+        QVERIFY(m_form);
+    }
+
+    void firstWindowOfTheApplicationObject()
+    {
+        m_form.reset();
+        lv::Application app;
+        app.setTitle(QStringLiteral("My Lorvessa"));
+        TForm3* created = app.createForm(Form3);
+        QCOMPARE(Form3, created);
+        QCOMPARE(app.mainForm(), created);
+        QVERIFY(created->isVisible());
+        QPointer<TForm3> alive(created);
+        QTimer::singleShot(0, created, [created]() { created->k1->trigger(); });
+        app.run();
+        QVERIFY(app.terminated());
+        // Hidden, not destroyed: it goes with the application object at exit.
+        QVERIFY(alive);
+        QVERIFY(!alive->isVisible());
+        app.destroyForms();
+        QVERIFY(!alive);
+        Form3 = nullptr;
+    }
+
+    void grabForTheRecord()
+    {
+        const QString dir = qEnvironmentVariable("LORVESSA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("LORVESSA_SCREENSHOT_DIR not set");
+        auto* f = form();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(f->grab().save(dir + QStringLiteral("/mainwindow.png")));
+    }
+};
+
+QTEST_MAIN(TestAdresU)
+#include "tst_adresu.moc"
