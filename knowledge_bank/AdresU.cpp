@@ -58,19 +58,32 @@ QStringList TForm3::imageListThemeNames()
 {
     // Indices 0, 1, 9 to 12, 14 to 18 and 26 are the tool bars'; the others
     // complete the list.
-    return {QStringLiteral("application-exit"),       QStringLiteral("dialog-information"),
-            QStringLiteral("document-new"),           QStringLiteral("document-open"),
-            QStringLiteral("document-save"),          QStringLiteral("document-print"),
-            QStringLiteral("edit-cut"),               QStringLiteral("edit-copy"),
-            QStringLiteral("edit-paste"),             QStringLiteral("help-contents"),
-            QStringLiteral("user-bookmarks"),         QStringLiteral("accessories-dictionary"),
-            QStringLiteral("preferences-desktop-locale"), QStringLiteral("edit-undo"),
-            QStringLiteral("x-office-document"),      QStringLiteral("x-office-spreadsheet"),
-            QStringLiteral("web-browser"),            QStringLiteral("audio-x-generic"),
-            QStringLiteral("x-office-address-book"),  QStringLiteral("edit-find"),
-            QStringLiteral("format-justify-left"),    QStringLiteral("format-justify-center"),
-            QStringLiteral("format-justify-right"),   QStringLiteral("format-text-bold"),
-            QStringLiteral("format-text-italic"),     QStringLiteral("format-text-underline"),
+    return {QStringLiteral("application-exit"),
+            QStringLiteral("dialog-information"),
+            QStringLiteral("document-new"),
+            QStringLiteral("document-open"),
+            QStringLiteral("document-save"),
+            QStringLiteral("document-print"),
+            QStringLiteral("edit-cut"),
+            QStringLiteral("edit-copy"),
+            QStringLiteral("edit-paste"),
+            QStringLiteral("help-contents"),
+            QStringLiteral("user-bookmarks"),
+            QStringLiteral("accessories-dictionary"),
+            QStringLiteral("preferences-desktop-locale"),
+            QStringLiteral("edit-undo"),
+            QStringLiteral("x-office-document"),
+            QStringLiteral("x-office-spreadsheet"),
+            QStringLiteral("web-browser"),
+            QStringLiteral("audio-x-generic"),
+            QStringLiteral("x-office-address-book"),
+            QStringLiteral("edit-find"),
+            QStringLiteral("format-justify-left"),
+            QStringLiteral("format-justify-center"),
+            QStringLiteral("format-justify-right"),
+            QStringLiteral("format-text-bold"),
+            QStringLiteral("format-text-italic"),
+            QStringLiteral("format-text-underline"),
             QStringLiteral("help-about")};
 }
 
@@ -111,8 +124,7 @@ void TForm3::createComponents()
 
     savedialog1 = new lv::FileDialog(lv::FileDialog::Mode::Save, this);
     savedialog1->setObjectName(QStringLiteral("savedialog1"));
-    savedialog1->setFilter(
-        QStringLiteral("Salt Metin Dosyaları [*.txt]|*.txt|Zengin Metin Dosyaları [*.rtf]|*.rtf"));
+    savedialog1->setFilter(QStringLiteral("Salt Metin Dosyaları [*.txt]|*.txt|Zengin Metin Dosyaları [*.rtf]|*.rtf"));
     savedialog1->setFilterIndex(1);
     savedialog1->setDefaultExt(QStringLiteral("*.txt"));
 
@@ -252,9 +264,7 @@ void TForm3::FormCreate()
     ComboBox2->setText(QString::number(qRound(selection.pointSizeF())));
 }
 
-void TForm3::reopenWordTable()
-{
-}
+void TForm3::reopenWordTable() {}
 
 void TForm3::ShowStatusHint(const QString& hint)
 {

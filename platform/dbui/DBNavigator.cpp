@@ -9,11 +9,11 @@ namespace lv {
 
 namespace {
 
-const char* const buttonNames[DBNavigator::buttonCount] = {"First", "Prior", "Next", "Last", "Insert",
-                                                           "Delete", "Edit", "Post", "Cancel", "Refresh"};
+const char* const buttonNames[DBNavigator::buttonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                                           "Delete", "Edit",  "Post", "Cancel", "Refresh"};
 
 const char* const themeIcons[DBNavigator::buttonCount] = {
-    "go-first", "go-previous", "go-next", "go-last", "list-add",
+    "go-first",    "go-previous",   "go-next",        "go-last",      "list-add",
     "list-remove", "document-edit", "emblem-default", "process-stop", "view-refresh"};
 
 } // namespace

@@ -28,9 +28,7 @@ QList<FilterPair> filterPairs(const QString& filter)
 
 } // namespace
 
-FileDialog::FileDialog(Mode mode, QObject* parent) : QObject(parent), m_mode(mode)
-{
-}
+FileDialog::FileDialog(Mode mode, QObject* parent) : QObject(parent), m_mode(mode) {}
 
 QStringList FileDialog::nameFilters() const
 {

@@ -2,9 +2,7 @@
 
 namespace lv {
 
-ImageList::ImageList(QSize imageSize, QObject* parent) : QObject(parent), m_size(imageSize)
-{
-}
+ImageList::ImageList(QSize imageSize, QObject* parent) : QObject(parent), m_size(imageSize) {}
 
 int ImageList::add(const QIcon& icon)
 {

@@ -15,8 +15,8 @@ private Q_SLOTS:
         navigator.resize(634, 28);
         navigator.show();
         QVERIFY(QTest::qWaitForWindowExposed(&navigator));
-        const QStringList hints = {QStringLiteral("İlk"),  QStringLiteral("Önceki"), QStringLiteral("Sonraki"),
-                                   QStringLiteral("Son"),  QStringLiteral("Yeni"),   QStringLiteral("Sil"),
+        const QStringList hints = {QStringLiteral("İlk"),    QStringLiteral("Önceki"), QStringLiteral("Sonraki"),
+                                   QStringLiteral("Son"),    QStringLiteral("Yeni"),   QStringLiteral("Sil"),
                                    QStringLiteral("Düzelt"), QStringLiteral("Kaydet"), QStringLiteral("Vazgeç"),
                                    QStringLiteral("Tazele")};
         int x = 0;

@@ -1,9 +1,9 @@
 #include "knowledge_bank/AdresU.h"
 
+#include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FindDialog.h"
-#include "ui/Application.h"
 #include "ui/ImageList.h"
 #include "ui/Panel.h"
 #include "ui/ToolButtonGroup.h"
@@ -99,16 +99,12 @@ private Q_SLOTS:
     void menuEntries()
     {
         auto* f = form();
-        struct Entry
-        {
-            const char* name;
-            QString text;
-        };
         const QList<std::pair<QString, QStringList>> menus = {
             {QStringLiteral("Dosya1:&Dosya"), {QStringLiteral("k1:Çık"), QStringLiteral("N1:-")}},
             {QStringLiteral("Grnm1:&Görünüm"), {QStringLiteral("pucu1:İpucu")}},
             {QStringLiteral("Sayfa1:&Sayfa"), {}},
-            {QStringLiteral("Rapor1:&Rapor"), {QStringLiteral("KaytSE1:Kayıt Seç"), QStringLiteral("EtiketSe1:Etiket Seç")}},
+            {QStringLiteral("Rapor1:&Rapor"),
+             {QStringLiteral("KaytSE1:Kayıt Seç"), QStringLiteral("EtiketSe1:Etiket Seç")}},
             {QStringLiteral("Ara1:&Araç"),
              {QStringLiteral("MSWord1:MS Word"), QStringLiteral("MSExcel1:MS Excel"),
               QStringLiteral("InternetExplorer1:Internet Explorer"), QStringLiteral("WinAmp1:WinAmp"),
@@ -264,10 +260,10 @@ private Q_SLOTS:
         QStringList sizes;
         for (int i = 0; i < f->ComboBox2->count(); ++i)
             sizes << f->ComboBox2->itemText(i);
-        QCOMPARE(sizes, (QStringList{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
-                                     QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                     QStringLiteral("14"), QStringLiteral("15"), QStringLiteral("16"),
-                                     QStringLiteral("17"), QStringLiteral("18")}));
+        QCOMPARE(sizes,
+                 (QStringList{QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
+                              QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15"),
+                              QStringLiteral("16"), QStringLiteral("17"), QStringLiteral("18")}));
         QVERIFY(f->ComboBox1->findText(QStringLiteral("Default")) >= 0);
         QStringList names;
         for (int i = 0; i < f->ComboBox1->count(); ++i)
@@ -324,18 +320,43 @@ private Q_SLOTS:
         QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
     }
 
+    void splitterTakesEffectOnRelease()
+    {
+        auto* f = form();
+        QSplitterHandle* handle = f->Splitter1->handle(1);
+        QVERIFY(handle);
+        const int before = f->PageControl2->width();
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip - QPoint(100, 0));
+        QCOMPARE(f->PageControl2->width(), before);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(100, 0));
+        QTRY_COMPARE(f->PageControl2->width(), before + 100);
+
+        // Neither side becomes narrower than 30 pixels.
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(2000, 0));
+        QTRY_COMPARE(f->editorArea->width(), 30);
+        const QPoint left = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, left);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, left + QPoint(2000, 0));
+        QTRY_COMPARE(f->PageControl2->width(), 30);
+
+        f->Splitter1->setSizes({f->Splitter1->width() - 204 - 4, 204});
+        QTRY_COMPARE(f->PageControl2->width(), 204);
+    }
+
     void dialogsAndTimer()
     {
         auto* f = form();
-        QCOMPARE(f->OpenDialog1->filterDescriptions(),
-                 (QStringList{QStringLiteral("Metin Dosyaları [*.txt]"), QStringLiteral("Zengin Metin Dosyaları [*.rtf]"),
-                              QStringLiteral("HTM Dosyaları [*.htm]")}));
+        QCOMPARE(f->OpenDialog1->filterDescriptions(), (QStringList{QStringLiteral("Metin Dosyaları [*.txt]"),
+                                                                    QStringLiteral("Zengin Metin Dosyaları [*.rtf]"),
+                                                                    QStringLiteral("HTM Dosyaları [*.htm]")}));
         QCOMPARE(f->OpenDialog1->filterIndex(), 1);
         QCOMPARE(f->OpenDialog1->defaultExt(), QStringLiteral("*.txt"));
         QCOMPARE(f->OpenDialog1->initialDir(), QDir::homePath());
-        QCOMPARE(f->savedialog1->filterDescriptions(),
-                 (QStringList{QStringLiteral("Salt Metin Dosyaları [*.txt]"),
-                              QStringLiteral("Zengin Metin Dosyaları [*.rtf]")}));
+        QCOMPARE(f->savedialog1->filterDescriptions(), (QStringList{QStringLiteral("Salt Metin Dosyaları [*.txt]"),
+                                                                    QStringLiteral("Zengin Metin Dosyaları [*.rtf]")}));
         QVERIFY(f->savedialog1->initialDir().isEmpty());
         QCOMPARE(f->savedialog1->defaultSuffix(), QStringLiteral("txt"));
         QVERIFY(!f->FindDialog1->isVisible());
@@ -357,8 +378,9 @@ private Q_SLOTS:
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
         f->ComboBox1->setFocus();
-        const QList<QWidget*> expected = {f->ComboBox2, f->DBRichEdit1,  f->DBEdit2, f->DBEdit6, f->RichEdit1,
-                                          f->PageControl2->tabBar(), f->DBGrid2, f->Edit1, f->ComboBox1->lineEdit()};
+        const QList<QWidget*> expected = {f->ComboBox2, f->DBRichEdit1, f->DBEdit2,
+                                          f->DBEdit6,   f->RichEdit1,   f->PageControl2->tabBar(),
+                                          f->DBGrid2,   f->Edit1,       f->ComboBox1->lineEdit()};
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == f->ComboBox1 || focus == f->ComboBox1->lineEdit());
         for (QWidget* next : expected) {
@@ -366,7 +388,8 @@ private Q_SLOTS:
             QWidget* now = QApplication::focusWidget();
             const bool same = now == next || now->focusProxy() == next || next->focusProxy() == now ||
                               now->parentWidget() == next || next->parentWidget() == now;
-            QVERIFY2(same, qPrintable(QStringLiteral("expected %1, got %2").arg(next->objectName(), now->objectName())));
+            QVERIFY2(same,
+                     qPrintable(QStringLiteral("expected %1, got %2").arg(next->objectName(), now->objectName())));
         }
     }
 

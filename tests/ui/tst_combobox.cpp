@@ -78,8 +78,8 @@ private Q_SLOTS:
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), QStringLiteral("12"));
         QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
-        QCOMPARE(m_events, (QStringList{QStringLiteral("change:1"), QStringLiteral("change:12"),
-                                        QStringLiteral("change:1")}));
+        QCOMPARE(m_events,
+                 (QStringList{QStringLiteral("change:1"), QStringLiteral("change:12"), QStringLiteral("change:1")}));
         m_events.clear();
         QApplication::clipboard()->setText(QStringLiteral("4"));
         box->lineEdit()->paste();

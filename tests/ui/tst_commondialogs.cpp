@@ -18,12 +18,11 @@ private Q_SLOTS:
         dialog.setFilter(QStringLiteral("Metin Dosyaları [*.txt]|*.txt|Zengin Metin Dosyaları [*.rtf]|*.rtf|"
                                         "Hepsi|*.txt;*.rtf"));
         QCOMPARE(dialog.filterDescriptions(),
-                 (QStringList{QStringLiteral("Metin Dosyaları [*.txt]"), QStringLiteral("Zengin Metin Dosyaları [*.rtf]"),
-                              QStringLiteral("Hepsi")}));
-        QCOMPARE(dialog.nameFilters(),
-                 (QStringList{QStringLiteral("Metin Dosyaları [*.txt] (*.txt)"),
-                              QStringLiteral("Zengin Metin Dosyaları [*.rtf] (*.rtf)"),
-                              QStringLiteral("Hepsi (*.txt *.rtf)")}));
+                 (QStringList{QStringLiteral("Metin Dosyaları [*.txt]"),
+                              QStringLiteral("Zengin Metin Dosyaları [*.rtf]"), QStringLiteral("Hepsi")}));
+        QCOMPARE(dialog.nameFilters(), (QStringList{QStringLiteral("Metin Dosyaları [*.txt] (*.txt)"),
+                                                    QStringLiteral("Zengin Metin Dosyaları [*.rtf] (*.rtf)"),
+                                                    QStringLiteral("Hepsi (*.txt *.rtf)")}));
         dialog.setFilter(QStringLiteral("dangling"));
         QVERIFY(dialog.nameFilters().isEmpty());
     }

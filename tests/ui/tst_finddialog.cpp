@@ -44,8 +44,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("matchCaseShown");
         QTest::addColumn<bool>("directionShown");
         QTest::newRow("defaults") << int(lv::FindDialog::Down) << true << true << true;
-        QTest::newRow("whole word hidden") << int(lv::FindDialog::HideWholeWord | lv::FindDialog::MatchCase) << false
-                                           << true << true;
+        QTest::newRow("whole word hidden")
+            << int(lv::FindDialog::HideWholeWord | lv::FindDialog::MatchCase) << false << true << true;
         QTest::newRow("up, nothing hidden") << int(lv::FindDialog::WholeWord) << true << true << true;
         QTest::newRow("all hidden") << int(lv::FindDialog::HideWholeWord | lv::FindDialog::HideMatchCase |
                                            lv::FindDialog::HideUpDown)

@@ -1,4 +1,6 @@
+#include "ModalAnswer.h"
 #include "os/Exception.h"
+#include "ui/Application.h"
 #include "ui/HandlerCall.h"
 
 #include <QTest>
@@ -37,10 +39,23 @@ private Q_SLOTS:
         QVERIFY(lv::callHandler({}));
     }
 
+    void withTheApplicationObjectItsErrorDisplayShows()
+    {
+        lv::Application app;
+        app.setTitle(QStringLiteral("My Lorvessa"));
+        auto seen = lvtest::pressOnModal(QStringLiteral("OK"));
+        QVERIFY(!lv::callHandler([]() { throw lv::EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
+        QVERIFY(seen->seen);
+        QCOMPARE(seen->objectName, QStringLiteral("ErrorDisplay"));
+        QCOMPARE(seen->title, QStringLiteral("My Lorvessa"));
+        QCOMPARE(seen->text, QStringLiteral("'x' is not a valid integer value."));
+    }
+
     void withoutSinkTheFailureIsStillCaught()
     {
         QTest::ignoreMessage(QtWarningMsg, "EConvertError 'x' is not a valid integer value");
-        QVERIFY(!lv::callHandler([]() { throw lv::EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
+        QVERIFY(
+            !lv::callHandler([]() { throw lv::EConvertError(QStringLiteral("'x' is not a valid integer value")); }));
     }
 };
 
