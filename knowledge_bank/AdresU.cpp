@@ -32,12 +32,11 @@ namespace {
 
 const int imageCount = 27;
 
-// Where the desktop has no icon theme of its own, the freedesktop one that the
-// system installs is used.
+// Platforms without a desktop theme (offscreen, a bare X server) search only
+// the built-in resources and name no theme: the freedesktop folders are added
+// and the theme that the system installs is used.
 void ensureIconTheme()
 {
-    // Platforms without a desktop theme (offscreen, bare X servers) search only
-    // the built-in resources; the freedesktop folders are added.
     QStringList paths = QIcon::themeSearchPaths();
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())
@@ -152,7 +151,6 @@ void TForm3::createComponents()
 void TForm3::arrangeControls()
 {
     resize(640, 484);
-    setToolTipDuration(-1);
 
     // Tool bars: pictures from the image list, two groups of check buttons.
     for (auto* bar : {ToolBar1, ToolBar2}) {

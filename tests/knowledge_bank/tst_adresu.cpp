@@ -80,6 +80,19 @@ private Q_SLOTS:
         QCOMPARE(f->StatusBar2->height(), 19);
     }
 
+    void layoutTextsOfTheBoxes()
+    {
+        // What the boxes show when the creation handler stops before filling them.
+        QMainWindow window;
+        Ui::TForm3 layout;
+        layout.setupUi(&window);
+        QCOMPARE(layout.ComboBox1->text(), QStringLiteral("ComboBox1"));
+        QCOMPARE(layout.ComboBox2->text(), QStringLiteral("ComboBox2"));
+        QCOMPARE(layout.ComboBox1->count(), 0);
+        QCOMPARE(layout.ComboBox2->count(), 0);
+        QVERIFY(layout.DBRichEdit1->hideSelection());
+    }
+
     void notesPageShownWithoutTabs()
     {
         auto* f = form();

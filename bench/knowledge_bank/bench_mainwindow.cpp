@@ -1,0 +1,37 @@
+// How long the main window takes to come up: the layout, the image list, the
+// dialogs and the creation handler with its font list. Run with
+// QT_QPA_PLATFORM=offscreen.
+
+#include "knowledge_bank/AdresU.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void createMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm3 form;
+        benchmark::DoNotOptimize(form.ComboBox1->count());
+        state.PauseTiming();
+        form.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["fonts"] = double(QFontDatabase::families().size());
+}
+BENCHMARK(createMainWindow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
