@@ -1,44 +1,74 @@
 #pragma once
 
-#include "DataBinding.h"
+#include "db/DataSource.h"
 
 #include <QWidget>
 
 #include <array>
 
+class QToolButton;
+
 namespace lv {
 
-class SpeedButton;
-
-// Record navigator: ten flat buttons side by side that fill the control.
-class DBNavigator : public QWidget, public DataBinding
+// The record navigator: ten flat buttons that move and edit the data set behind
+// its data source. Each button is enabled only while its action makes sense for
+// the data set's position and state; all are disabled while the data set is
+// closed. The buttons never take the keyboard focus.
+class DBNavigator : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool flat READ isFlat WRITE setFlat)
-    Q_PROPERTY(bool confirmDelete READ confirmDelete WRITE setConfirmDelete)
-
 public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     static constexpr int buttonCount = 10;
 
     explicit DBNavigator(QWidget* parent = nullptr);
+    ~DBNavigator() override;
 
-    SpeedButton* button(Button which) const { return m_buttons[which]; }
-    bool isFlat() const { return m_flat; }
+    DataSource* dataSource() const { return m_link.dataSource(); }
+    void setDataSource(DataSource* source);
+
+    bool flat() const { return m_flat; }
     void setFlat(bool flat);
+    // Ask "Delete record?" before the delete button deletes.
     bool confirmDelete() const { return m_confirmDelete; }
-    void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
+    void setConfirmDelete(bool on) { m_confirmDelete = on; }
 
-    static QString hintFor(Button which);
+    // Buttons are named nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete,
+    // nbEdit, nbPost, nbCancel and nbRefresh.
+    QToolButton* button(Button which) const { return m_buttons[which]; }
+    // Does what the button does, as a click would (nothing when it is disabled).
+    void btnClick(Button which);
+
+Q_SIGNALS:
+    // After a button's action ran.
+    void clicked(lv::DBNavigator::Button which);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void layoutButtons();
+    class Link : public DataLink
+    {
+    public:
+        explicit Link(DBNavigator* nav) : m_nav(nav) {}
 
-    std::array<SpeedButton*, buttonCount> m_buttons{};
-    bool m_flat = false;
+    protected:
+        void activeChanged() override { m_nav->updateButtons(); }
+        void dataSetChanged() override { m_nav->updateButtons(); }
+        void dataSetScrolled(int) override { m_nav->updateButtons(); }
+        void editingChanged() override { m_nav->updateButtons(); }
+        void recordChanged(Field*) override { m_nav->updateButtons(); }
+
+    private:
+        DBNavigator* m_nav;
+    };
+
+    void updateButtons();
+    void run(Button which);
+
+    Link m_link{this};
+    std::array<QToolButton*, buttonCount> m_buttons{};
+    bool m_flat = true;
     bool m_confirmDelete = true;
 };
 

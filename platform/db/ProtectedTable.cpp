@@ -1,0 +1,350 @@
+#include "db/ProtectedTable.h"
+
+#include "os/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lv::protectedtable {
+
+namespace {
+
+constexpr char kMagic[8] = {'L', 'V', 'P', 'R', 'O', 'T', '0', '1'};
+constexpr quint32 kVersion = 1;
+constexpr int kChunk = 64 * 1024;
+// magic, version, salt, ops, mem, algorithm, check value
+constexpr int kHeaderSize = 8 + 4 + crypto_pwhash_SALTBYTES + 8 + 8 + 4 + 32;
+constexpr char kCheckText[] = "My Lorvessa table key check";
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw EDBEngineError(text);
+}
+
+void put32(QByteArray& out, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+void put64(QByteArray& out, quint64 v)
+{
+    for (int i = 0; i < 8; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+quint64 get(const QByteArray& b, int at, int n)
+{
+    quint64 v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | uchar(b[at + i]);
+    return v;
+}
+
+void ensureSodium()
+{
+    static const bool ok = sodium_init() >= 0;
+    if (!ok)
+        fail(QStringLiteral("The encryption library cannot be started"));
+}
+
+QByteArray checkValue(const QByteArray& key)
+{
+    QByteArray out(32, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), 32,
+                       reinterpret_cast<const unsigned char*>(kCheckText), sizeof(kCheckText) - 1,
+                       reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()));
+    return out;
+}
+
+QByteArray headerBytes(const Header& h)
+{
+    QByteArray out(kMagic, 8);
+    put32(out, kVersion);
+    out.append(h.salt);
+    put64(out, h.opsLimit);
+    put64(out, quint64(h.memLimit));
+    put32(out, quint32(crypto_pwhash_ALG_ARGON2ID13));
+    out.append(h.check);
+    return out;
+}
+
+Header parseHeader(const QByteArray& raw, const QString& path)
+{
+    if (raw.size() < kHeaderSize || !raw.startsWith(QByteArray(kMagic, 8)))
+        fail(QStringLiteral("The file is not a protected table. File: %1").arg(path));
+    if (get(raw, 8, 4) != kVersion)
+        fail(QStringLiteral("The protected table has a format this program does not know. File: %1").arg(path));
+    Header h;
+    int at = 12;
+    h.salt = raw.mid(at, crypto_pwhash_SALTBYTES);
+    at += crypto_pwhash_SALTBYTES;
+    h.opsLimit = get(raw, at, 8);
+    at += 8;
+    h.memLimit = size_t(get(raw, at, 8));
+    at += 8;
+    const quint64 alg = get(raw, at, 4);
+    at += 4;
+    h.check = raw.mid(at, 32);
+    // Bounds keep a damaged header from asking for absurd work.
+    if (alg != quint64(crypto_pwhash_ALG_ARGON2ID13) || h.opsLimit < crypto_pwhash_OPSLIMIT_MIN ||
+        h.opsLimit > 64 || h.memLimit < crypto_pwhash_MEMLIMIT_MIN || h.memLimit > (size_t(1) << 31))
+        fail(QStringLiteral("The protected table's header is damaged. File: %1").arg(path));
+    return h;
+}
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void writeAll(int fd, const char* data, size_t size, const QString& path)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Cannot write the table file: %1. File: %2").arg(errnoText(), path));
+        }
+        data += n;
+        size -= size_t(n);
+    }
+}
+
+// Replaces `path` by `bytes`: a temporary file beside it, synced, renamed over it,
+// and the folder synced, so that a crash leaves either the old or the new file.
+void replaceAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    const QByteArray dir = QFile::encodeName(info.absolutePath());
+    QByteArray tmpl = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        fail(QStringLiteral("Cannot create a temporary file beside the table: %1. File: %2").arg(errnoText(), path));
+    struct stat st;
+    mode_t mode = 0600;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    try {
+        writeAll(fd, bytes.constData(), size_t(bytes.size()), path);
+        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+            fail(QStringLiteral("Cannot write the table file: %1. File: %2").arg(errnoText(), path));
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmpl.constData());
+        throw;
+    }
+    if (::close(fd) != 0) {
+        ::unlink(tmpl.constData());
+        fail(QStringLiteral("Cannot write the table file: %1. File: %2").arg(errnoText(), path));
+    }
+    if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString why = errnoText();
+        ::unlink(tmpl.constData());
+        fail(QStringLiteral("Cannot replace the table file: %1. File: %2").arg(why, path));
+    }
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+QByteArray encryptImage(const Header& header, const QByteArray& key, const QByteArray& image)
+{
+    const QByteArray head = headerBytes(header);
+    QByteArray out = head;
+    crypto_secretstream_xchacha20poly1305_state state;
+    unsigned char streamHeader[crypto_secretstream_xchacha20poly1305_HEADERBYTES];
+    crypto_secretstream_xchacha20poly1305_init_push(&state, streamHeader,
+                                                    reinterpret_cast<const unsigned char*>(key.constData()));
+    out.append(reinterpret_cast<const char*>(streamHeader), sizeof streamHeader);
+    qsizetype at = 0;
+    QByteArray cipher;
+    do {
+        const qsizetype n = std::min<qsizetype>(kChunk, image.size() - at);
+        const bool last = at + n >= image.size();
+        cipher.resize(n + crypto_secretstream_xchacha20poly1305_ABYTES);
+        unsigned long long clen = 0;
+        // The header travels as additional data of every chunk, so no field of it can be altered.
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, reinterpret_cast<unsigned char*>(cipher.data()), &clen,
+            reinterpret_cast<const unsigned char*>(image.constData() + at), size_t(n),
+            reinterpret_cast<const unsigned char*>(head.constData()), size_t(head.size()),
+            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        put32(out, quint32(clen));
+        out.append(cipher.constData(), qsizetype(clen));
+        at += n;
+    } while (at < image.size());
+    sodium_memzero(&state, sizeof state);
+    return out;
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(f.errorString(), path));
+    return f.readAll();
+}
+
+} // namespace
+
+Cost interactiveCost()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+Cost minimalCost()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+bool isProtected(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(8) == QByteArray(kMagic, 8);
+}
+
+Header readHeader(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(f.errorString(), path));
+    return parseHeader(f.read(kHeaderSize), path);
+}
+
+QByteArray deriveKey(const Header& header, const QByteArray& password)
+{
+    ensureSodium();
+    QByteArray key(crypto_secretstream_xchacha20poly1305_KEYBYTES, '\0');
+    if (crypto_pwhash(reinterpret_cast<unsigned char*>(key.data()), size_t(key.size()), password.constData(),
+                      size_t(password.size()), reinterpret_cast<const unsigned char*>(header.salt.constData()),
+                      header.opsLimit, header.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        fail(QStringLiteral("Not enough memory to derive the table key"));
+    return key;
+}
+
+bool keyFits(const Header& header, const QByteArray& key)
+{
+    const QByteArray check = checkValue(key);
+    return check.size() == header.check.size() &&
+           sodium_memcmp(check.constData(), header.check.constData(), size_t(check.size())) == 0;
+}
+
+Header newHeader(const QByteArray& key, const QByteArray& salt, Cost cost)
+{
+    Header h;
+    h.salt = salt;
+    h.opsLimit = cost.opsLimit;
+    h.memLimit = cost.memLimit;
+    h.check = checkValue(key);
+    return h;
+}
+
+QByteArray decrypt(const QString& path, const QByteArray& key)
+{
+    ensureSodium();
+    const QByteArray raw = readWhole(path);
+    const Header header = parseHeader(raw, path);
+    const QByteArray head = raw.left(kHeaderSize);
+    const auto damaged = [&path]() {
+        fail(QStringLiteral("The protected table fails its authentication check: it was damaged or altered. "
+                            "File: %1")
+                 .arg(path));
+    };
+    if (!keyFits(header, key))
+        fail(QStringLiteral("Insufficient table rights. File: %1").arg(path));
+    qsizetype at = kHeaderSize;
+    if (raw.size() < at + crypto_secretstream_xchacha20poly1305_HEADERBYTES)
+        damaged();
+    crypto_secretstream_xchacha20poly1305_state state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(
+            &state, reinterpret_cast<const unsigned char*>(raw.constData() + at),
+            reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        damaged();
+    at += crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+    QByteArray image;
+    bool final = false;
+    while (!final) {
+        if (raw.size() < at + 4)
+            damaged();
+        const quint64 clen = get(raw, int(at), 4);
+        at += 4;
+        if (clen < crypto_secretstream_xchacha20poly1305_ABYTES ||
+            clen > kChunk + crypto_secretstream_xchacha20poly1305_ABYTES || raw.size() < at + qsizetype(clen))
+            damaged();
+        const qsizetype offset = image.size();
+        image.resize(offset + qsizetype(clen) - crypto_secretstream_xchacha20poly1305_ABYTES);
+        unsigned long long mlen = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(
+                &state, reinterpret_cast<unsigned char*>(image.data() + offset), &mlen, &tag,
+                reinterpret_cast<const unsigned char*>(raw.constData() + at), size_t(clen),
+                reinterpret_cast<const unsigned char*>(head.constData()), size_t(head.size())) != 0) {
+            sodium_memzero(image.data(), size_t(image.size()));
+            damaged();
+        }
+        at += qsizetype(clen);
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+    }
+    sodium_memzero(&state, sizeof state);
+    if (at != raw.size()) {
+        sodium_memzero(image.data(), size_t(image.size()));
+        damaged();
+    }
+    return image;
+}
+
+void encryptTo(const QString& path, const Header& header, const QByteArray& key, const QByteArray& image)
+{
+    ensureSodium();
+    replaceAtomically(path, encryptImage(header, key, image));
+}
+
+void protectFile(const QString& path, const QString& password, Cost cost)
+{
+    ensureSodium();
+    if (isProtected(path))
+        fail(QStringLiteral("The table is protected already. File: %1").arg(path));
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
+        fail(QStringLiteral("The table file has an unfinished change; open it once first. File: %1").arg(path));
+    QByteArray image = readWhole(path);
+    if (image.size() < 100 || !image.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        fail(QStringLiteral("The file is not a table file. File: %1").arg(path));
+    QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    Header h;
+    h.salt = salt;
+    h.opsLimit = cost.opsLimit;
+    h.memLimit = cost.memLimit;
+    QByteArray key = deriveKey(h, password.toUtf8());
+    h.check = checkValue(key);
+    encryptTo(path, h, key, image);
+    sodium_memzero(key.data(), size_t(key.size()));
+    sodium_memzero(image.data(), size_t(image.size()));
+}
+
+void unprotectFile(const QString& path, const QString& password)
+{
+    const Header h = readHeader(path);
+    QByteArray key = deriveKey(h, password.toUtf8());
+    if (!keyFits(h, key))
+        fail(QStringLiteral("Insufficient table rights. File: %1").arg(path));
+    QByteArray image = decrypt(path, key);
+    sodium_memzero(key.data(), size_t(key.size()));
+    replaceAtomically(path, image);
+    sodium_memzero(image.data(), size_t(image.size()));
+}
+
+} // namespace lv::protectedtable

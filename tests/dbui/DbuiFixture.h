@@ -1,0 +1,36 @@
+#pragma once
+
+// Notes tables in a temporary alias folder, opened through a live query and a
+// data source, as the data-aware controls meet them in the program.
+
+#include "../db/DbFixture.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+
+#include <memory>
+
+namespace lvtest {
+
+struct NotesQuery
+{
+    explicit NotesQuery(const QStringList& topics, bool live = true)
+    {
+        folder.makeNotes(topics);
+        query = std::make_unique<lv::Query>();
+        query->setObjectName(QStringLiteral("Query1"));
+        query->setDatabaseName(QStringLiteral("Tolvane"));
+        query->sql().add(QStringLiteral("select * from notbook"));
+        query->setRequestLive(live);
+        source = std::make_unique<lv::DataSource>();
+        source->setDataSet(query.get());
+    }
+
+    QVariant stored(const QString& sql) { return folder.scalar(QStringLiteral("notbook.DB"), sql); }
+
+    DbFolder folder;
+    std::unique_ptr<lv::Query> query;
+    std::unique_ptr<lv::DataSource> source;
+};
+
+} // namespace lvtest
