@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RtfFormat.h"
+
+#include <QByteArray>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace lv {
+
+struct RtfWriteOptions
+{
+    // Character set of text that carries none of its own (it shows in the
+    // document's default font).
+    int defaultCharset = rtf::TurkishCharset;
+};
+
+// Our writer of a QTextDocument into RTF source, the form the store keeps:
+// \ansi\ansicpg1254, a font table with character sets and pitch, a colour
+// table, character runs (font, size, bold, italic, underline, strike-out,
+// colour) and paragraph alignment. Characters beyond the run's code page are
+// written as \uN with a '?' fallback. Reading the result back gives the same
+// text and the same formats.
+QByteArray writeRtf(const QTextDocument* document, const RtfWriteOptions& options = {});
+
+// The cursor's selection only (nothing selected: an empty document).
+QByteArray writeRtf(const QTextCursor& selection, const RtfWriteOptions& options = {});
+
+} // namespace lv
