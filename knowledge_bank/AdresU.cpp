@@ -91,6 +91,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     initKnowledgeBankResources();
     setupUi(this);
     createComponents();
+    createDataComponents();
     arrangeControls();
     connectHandlers();
 
@@ -212,6 +213,8 @@ void TForm3::connectHandlers()
 {
     connect(k1, &QAction::triggered, this, [this]() { lv::callHandler([this]() { k1Click(); }); });
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
+    setUpQueryPage();
+    setUpWordLookup();
 }
 
 void TForm3::fitOuterSize()

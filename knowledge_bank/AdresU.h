@@ -13,6 +13,9 @@ class FindDialog;
 class FontDialog;
 class ImageList;
 class PrintDialog;
+class Query;
+class DataSource;
+class Table;
 class ToolButtonGroup;
 } // namespace lv
 
@@ -39,6 +42,11 @@ public:
     lv::FindDialog* FindDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // Data components.
+    lv::Query* Query1 = nullptr;
+    lv::DataSource* DataSource1 = nullptr;
+    lv::Table* tbIng = nullptr;
+
     // The four page buttons (exactly one down) and the hint button (may be up).
     lv::ToolButtonGroup* pageButtons() const { return m_pageButtons; }
     lv::ToolButtonGroup* hintButtons() const { return m_hintButtons; }
@@ -52,6 +60,20 @@ public:
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
 
+    // The query page: field search, free statement and its file, back to all notes.
+    void SpeedButton1Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton6Click();
+    // The note editor's background after a result with records.
+    static QColor foundRowsColor();
+    QColor editorColor() const;
+
+    // The word lookup on a double-click in the note.
+    void DBRichEdit1DblClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -63,6 +85,15 @@ private:
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
     void reopenWordTable();
+
+    void createDataComponents();
+    void setUpQueryPage();
+    void setUpWordLookup();
+    void setEditorColor(const QColor& color);
+    // Posts or cancels a pending change of the current note before the notes query closes.
+    void settleNotes();
+    // The found-rows colour, or the message that nothing was found.
+    void showSearchResult();
 
     lv::ToolButtonGroup* m_pageButtons = nullptr;
     lv::ToolButtonGroup* m_hintButtons = nullptr;
