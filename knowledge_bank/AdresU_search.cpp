@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QRadioButton>
 
 namespace {
 
@@ -81,9 +82,14 @@ void TForm3::setUpQueryPage()
     for (QWidget* control : std::initializer_list<QWidget*>{Edit2, RadioGroup1, SpeedButton1, Panel7, Memo3,
                                                             SpeedButton10, SpeedButton6})
         lv::setAnchors(control, control->geometry(), queryPageDesignSize, stretch);
-    const QSize panelDesignSize = Panel7->size();
-    for (QWidget* control : std::initializer_list<QWidget*>{SpeedButton11, SpeedButton12, SpeedButton13})
-        lv::setAnchors(control, control->geometry(), panelDesignSize, stretch);
+    // Word box, search field (its selected item), statement box. The items
+    // go in one by one after the word box; the statement box stays where the
+    // layout put it, right after the word box.
+    QWidget* previous = Edit2;
+    for (int i = 0; i < RadioGroup1->items().size(); ++i) {
+        QWidget::setTabOrder(previous, RadioGroup1->button(i));
+        previous = RadioGroup1->button(i);
+    }
 
     const auto bind = [this](lv::SpeedButton* button, void (TForm3::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,

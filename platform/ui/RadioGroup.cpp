@@ -8,6 +8,7 @@ namespace lv {
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent)
 {
+    setFocusPolicy(Qt::NoFocus);
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     m_layout = new QVBoxLayout(this);
@@ -57,10 +58,8 @@ QRadioButton* RadioGroup::button(int index) const
 
 void RadioGroup::followSelection()
 {
-    QAbstractButton* checked = m_group->checkedButton();
-    setFocusPolicy(checked ? Qt::TabFocus : Qt::NoFocus);
-    setFocusProxy(checked);
     // Only the selected item is a tab stop; the arrow keys move between the items.
+    QAbstractButton* checked = m_group->checkedButton();
     for (QAbstractButton* b : m_group->buttons())
         b->setFocusPolicy(b == checked ? Qt::StrongFocus : Qt::ClickFocus);
 }

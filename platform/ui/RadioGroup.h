@@ -11,8 +11,8 @@ namespace lv {
 
 // A framed group of radio buttons in one column, one per item. Exactly one
 // item is selected once there are items: choosing another item moves the
-// selection, and nothing the user does leaves none selected. The keyboard
-// focus that reaches the group goes to the selected item.
+// selection, and nothing the user does leaves none selected. Of the items,
+// only the selected one is a tab stop, and the group itself is none.
 class RadioGroup : public QGroupBox
 {
     Q_OBJECT
