@@ -36,6 +36,8 @@ QString foldCase(QStringView text)
     QString out;
     out.reserve(text.size());
     for (char32_t ch : text.toUcs4()) {
+        if (ch == 0x307) // the dot that lower-casing İ leaves behind
+            continue;
         const char32_t folded = foldChar(ch);
         if (QChar::requiresSurrogates(folded)) {
             out.append(QChar(QChar::highSurrogate(folded)));
@@ -61,6 +63,10 @@ bool foldedEquals(QStringView text, QStringView foldedKey, bool prefix)
                 return false;
             ++i;
             ++k;
+            continue;
+        }
+        if (a == 0x307) {
+            ++i;
             continue;
         }
         char32_t ca = a;

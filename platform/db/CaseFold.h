@@ -5,10 +5,11 @@
 
 namespace lv {
 
-// The engine's one case-insensitive rule, used by LIKE, by locate and by the
-// collation NOCASE_TR: letters compare by their lower-case form, and the four
+// The engine's one case-insensitive rule, used by LIKE and by locate: letters
+// compare by their simple case folding (Ç/ç, Ğ/ğ, Ö/ö, Ş/ş, Ü/ü), and the four
 // Turkish i letters (i, ı, I, İ) all count as one letter "i", so a search finds
-// "Işık" with "isik" and "İstanbul" with "istanbul" whichever way the keyboard was set.
+// "Işık" with "işik" and "İstanbul" with "istanbul" whichever way the keyboard was set.
+// A combining dot above (what lower-casing İ gives in some programs) is ignored.
 QString foldCase(QStringView text);
 // The folded form of one character (ASCII takes a table look-up).
 char32_t foldChar(char32_t ch);

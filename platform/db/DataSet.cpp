@@ -256,6 +256,11 @@ void DataSet::doOpen()
     Session& session = Session::defaultSession();
     const QString folder = session.aliasPath(m_databaseName);
     std::shared_ptr<Connection> conn = Connection::forFolder(folder);
+    struct Unpin
+    {
+        Connection* c;
+        ~Unpin() { c->clearPins(); }
+    } unpin{conn.get()};
     sqlite3* db = conn->handle();
     auto result = std::make_unique<ResultSet>();
 
@@ -297,9 +302,10 @@ void DataSet::doOpen()
             lv::Statement info(db, "PRAGMA " + quoteIdent(schema->name).toUtf8() + ".table_info(" +
                                        quoteIdent(schema->name).toUtf8() + ")");
             while (info.step())
-                tableCols.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))),
-                                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))),
-                                     sqlite3_column_int(info.get(), 5)});
+                tableCols.push_back(
+                    {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))),
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))),
+                     sqlite3_column_int(info.get(), 5)});
         }
         int pkCount = 0;
         for (const auto& c : tableCols)
@@ -330,8 +336,8 @@ void DataSet::doOpen()
                 ColumnInfo info;
                 info.name = c->name;
                 info.declType = c->type;
-                const bool intKey = pkCount == 1 && c->pk == 1 && c->type.compare(QLatin1String("INTEGER"),
-                                                                                 Qt::CaseInsensitive) == 0;
+                const bool intKey =
+                    pkCount == 1 && c->pk == 1 && c->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
                 describeColumn(info, intKey);
                 if (info.longValue) {
                     info.longSlot = result->longCount++;
@@ -354,10 +360,9 @@ void DataSet::doOpen()
                     lv::Statement(db, (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from +
                                        QStringLiteral(" WHERE rowid = ?1"))
                                           .toUtf8());
-            result->rowFetch = lv::Statement(
-                db, (QStringLiteral("SELECT rowid") + shortList + QStringLiteral(" FROM ") + from +
-                     QStringLiteral(" WHERE rowid = ?1"))
-                        .toUtf8());
+            result->rowFetch = lv::Statement(db, (QStringLiteral("SELECT rowid") + shortList +
+                                                  QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE rowid = ?1"))
+                                                     .toUtf8());
             sql = select;
         }
     }
@@ -398,8 +403,8 @@ void DataSet::doOpen()
             brc = sqlite3_bind_double(raw, p + 1, v.toDouble());
         else {
             const QByteArray t = v.toString().toUtf8();
-            brc = sqlite3_bind_text64(raw, p + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                      SQLITE_UTF8);
+            brc =
+                sqlite3_bind_text64(raw, p + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         }
         if (brc != SQLITE_OK)
             conn->raise();
@@ -437,6 +442,7 @@ void DataSet::doOpen()
                                           "was changed. Try again in a moment")
                          : text);
     }
+    result->squeeze();
     if (writes) {
         conn->markWritten(tokens);
         conn->flushProtected();
@@ -445,6 +451,9 @@ void DataSet::doOpen()
     if (columnCount == 0)
         engineError(QStringLiteral("Error creating cursor handle: the statement yields no result set"));
 
+    result->connection = conn.get();
+    result->usedSchemas = conn->pinned();
+    conn->acquire(result->usedSchemas);
     m_connection = std::move(conn);
     m_result = std::move(result);
     buildFields();
@@ -598,13 +607,12 @@ QVariant DataSet::rowValue(int row, int fieldIndex) const
                 case SQLITE_NULL:
                     break;
                 case SQLITE_BLOB:
-                    r.cachedLong[size_t(k)] = QByteArray(static_cast<const char*>(sqlite3_column_blob(s, k)),
-                                                         sqlite3_column_bytes(s, k));
+                    r.cachedLong[size_t(k)] =
+                        QByteArray(static_cast<const char*>(sqlite3_column_blob(s, k)), sqlite3_column_bytes(s, k));
                     break;
                 default:
-                    r.cachedLong[size_t(k)] =
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, k)),
-                                          sqlite3_column_bytes(s, k));
+                    r.cachedLong[size_t(k)] = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, k)), sqlite3_column_bytes(s, k));
                 }
             }
         }
@@ -806,8 +814,7 @@ bool DataSet::locate(const QString& fieldName, const QVariant& value, LocateOpti
         for (int r = 0; r < n && found < 0; ++r) {
             const QVariant v = rowValue(r, f->index());
             const QString text = v.toString();
-            if (noCase ? foldedEquals(text, foldedKey, prefix)
-                       : (prefix ? text.startsWith(key) : text == key))
+            if (noCase ? foldedEquals(text, foldedKey, prefix) : (prefix ? text.startsWith(key) : text == key))
                 found = r;
         }
     }

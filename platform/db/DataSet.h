@@ -93,7 +93,7 @@ public:
 
     int fieldCount() const { return int(m_fields.size()); }
     Field* field(int index) const;
-    Field* findField(const QString& name) const; // case-insensitive; nullptr when absent
+    Field* findField(const QString& name) const;   // case-insensitive; nullptr when absent
     Field* fieldByName(const QString& name) const; // raises "<name>: Field 'X' not found"
     QStringList fieldNames() const;
 
@@ -126,22 +126,22 @@ Q_SIGNALS:
     // that keeps its own row count stay consistent:
     void activeChanged(bool active);
     void stateChanged(lv::DataSetState state);
-    void dataSetChanged();                 // the rows changed as a whole (open, refresh, cancel of an insert...)
+    void dataSetChanged();                  // the rows changed as a whole (open, close, refresh): reset
     void currentRowChanged(int displayRow); // the current row moved
-    void rowInserted(int displayRow);      // a new row appeared (insert, append)
-    void rowRemoved(int displayRow);       // a row went away (delete, cancelled insert)
-    void rowChanged(int displayRow);       // values of one row changed (post, cancel, refresh of the row)
-    void fieldChanged(lv::Field* field);   // a field of the current row was set
+    void rowInserted(int displayRow);       // a new row appeared (insert, append)
+    void rowRemoved(int displayRow);        // a row went away (delete, cancelled insert)
+    void rowChanged(int displayRow);        // values of one row changed (post, cancel, refresh of the row)
+    void fieldChanged(lv::Field* field);    // a field of the current row was set
 
 protected:
     // Subclasses give the statement that the open runs, and whether it may be live.
     struct OpenRequest
     {
-        QString sql;                       // parameters already turned into ?N
-        std::vector<QVariant> parameters;  // bound in order
+        QString sql;                      // parameters already turned into ?N
+        std::vector<QVariant> parameters; // bound in order
         bool wantLive = false;
         bool readOnly = false;
-        QString tableName;                 // Table: the one table file; Query: empty
+        QString tableName; // Table: the one table file; Query: empty
     };
     virtual OpenRequest openRequest() = 0;
     // Called after a statement ran (rows changed by it, -1 when unknown).
@@ -183,9 +183,9 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
-    int m_current = -1;        // result row (0-based), -1 when empty
-    int m_insertAt = -1;       // display row of the row being inserted
-    int m_displayOverride = -2; // display row of a DisplayRowScope, -2 when none
+    int m_current = -1;             // result row (0-based), -1 when empty
+    int m_insertAt = -1;            // display row of the row being inserted
+    int m_displayOverride = -2;     // display row of a DisplayRowScope, -2 when none
     std::vector<QVariant> m_buffer; // values of the row in edit or insert state
     std::vector<bool> m_bufferSet;
     std::vector<std::unique_ptr<Field>> m_fields;

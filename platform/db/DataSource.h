@@ -33,11 +33,11 @@ protected:
     friend class DataSource;
     friend class DataSet;
     virtual void activeChanged() {}
-    virtual void dataSetChanged() {}                    // new rows, refresh, post, cancel, insert, delete
-    virtual void dataSetScrolled(int /*distance*/) {}   // the current row moved
-    virtual void recordChanged(Field* /*field*/) {}     // a field of the current row was set
-    virtual void editingChanged() {}                    // state changed between browse, edit and insert
-    virtual void updateData() {}                        // write your edits into the fields now (before a post)
+    virtual void dataSetChanged() {}                  // new rows, refresh, post, cancel, insert, delete
+    virtual void dataSetScrolled(int /*distance*/) {} // the current row moved
+    virtual void recordChanged(Field* /*field*/) {}   // a field of the current row was set
+    virtual void editingChanged() {}                  // state changed between browse, edit and insert
+    virtual void updateData() {}                      // write your edits into the fields now (before a post)
 
 private:
     DataSource* m_dataSource = nullptr;

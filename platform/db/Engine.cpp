@@ -10,9 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ constexpr char32_t kAnySeq = 0xFFFFFFFFu;
 constexpr char32_t kAnyOne = 0xFFFFFFFEu;
 constexpr char32_t kBad = 0xFFFD;
 
+char32_t decodeFolded(const unsigned char* s, int size, int& i);
+
 inline char32_t nextChar(const unsigned char* s, int size, int& i)
 {
     const unsigned char b = s[i];
@@ -47,6 +50,16 @@ inline char32_t nextChar(const unsigned char* s, int size, int& i)
         ++i;
         return (b >= 'A' && b <= 'Z') ? char32_t(b + 32) : char32_t(b);
     }
+    char32_t c = decodeFolded(s, size, i);
+    // A combining dot above (what lower-casing İ leaves behind) is no letter of its own.
+    while (c == 0x307 && i < size)
+        c = s[i] < 0x80 ? nextChar(s, size, i) : decodeFolded(s, size, i);
+    return c;
+}
+
+char32_t decodeFolded(const unsigned char* s, int size, int& i)
+{
+    const unsigned char b = s[i];
     char32_t c;
     int extra;
     if ((b & 0xE0) == 0xC0) {
@@ -126,11 +139,23 @@ bool likeMatch(const std::u32string& pat, const unsigned char* t, int tlen)
                     return true;
                 // Skip quickly to a position where the next literal can start.
                 const char32_t want = pat[p];
-                if (want < 0x80 && want != 'i') {
+                if (want < 0x80) {
+                    // Only these bytes can begin a character that folds to `want`: the letter in
+                    // either case, and the lead bytes of İ ı (i), ſ (s) and the Kelvin sign (k).
                     const unsigned char lower = (unsigned char)want;
                     const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
-                    while (i < tlen && t[i] != lower && t[i] != upper && t[i] < 0x80)
-                        ++i;
+                    const bool special = want == 'i' || want == 's' || want == 'k';
+                    // SQLite hands the text over NUL-terminated, so the C library's vectorised scan
+                    // applies; a NUL inside the value only stops the skip early.
+                    char stop[6] = {char(lower), char(upper), 0, 0, 0, 0};
+                    if (special) {
+                        stop[2] = char(0xC4);
+                        stop[3] = char(0xC5);
+                        stop[4] = char(0xE2);
+                    }
+                    i += int(std::strcspn(reinterpret_cast<const char*>(t) + i, stop));
+                    if (i > tlen)
+                        i = tlen;
                     starT = i;
                 }
                 continue;
@@ -408,7 +433,9 @@ std::shared_ptr<Connection> Connection::forFolder(const QString& folder)
 
 Connection::Connection(QString folder) : m_folder(std::move(folder))
 {
-    const int rc = sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
+    const int rc = sqlite3_open_v2(":memory:", &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                                       SQLITE_OPEN_NOMUTEX, // one thread uses it: the window thread
                                    nullptr);
     if (rc != SQLITE_OK) {
         const QString text = engineText(m_db, rc);
@@ -419,6 +446,9 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
     sqlite3_extended_result_codes(m_db, 0);
     // A table file that another program is writing: wait a short while before failing.
     sqlite3_busy_timeout(m_db, 3000);
+    // Sorts and temporary tables stay in memory, so that rows of a protected table never
+    // reach a temporary file.
+    sqlite3_exec(m_db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                                nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
@@ -441,8 +471,7 @@ Connection::~Connection()
 
 QString Connection::findTableFile(const QString& name) const
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
-        name == QLatin1String("."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
         return QString();
     const QString wanted = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".DB") : name;
     const QDir dir(m_folder);
@@ -501,15 +530,29 @@ void Connection::checkTableFile(const Schema& schema)
         engineError(QStringLiteral("The table file is cut short or damaged. File: %1").arg(schema.path));
 }
 
+void Connection::acquire(const QStringList& schemas)
+{
+    for (const QString& name : schemas)
+        if (Schema* s = schemaNamed(name))
+            ++s->users;
+}
+
+void Connection::release(const QStringList& schemas)
+{
+    for (const QString& name : schemas)
+        if (Schema* s = schemaNamed(name))
+            s->users = std::max(0, s->users - 1);
+}
+
 void Connection::makeRoom()
 {
     // SQLite attaches at most ten files to one connection; let go of a file that no
-    // statement uses any more. Detaching fails harmlessly while one is in use.
+    // open result reads any more.
     if (m_schemas.size() < 9)
         return;
     for (auto it = m_schemas.begin(); it != m_schemas.end(); ++it) {
         Schema& s = **it;
-        if (s.dirty)
+        if (s.dirty || s.users > 0 || m_pinned.contains(s.name, Qt::CaseInsensitive))
             continue;
         Statement detachStmt(m_db, "DETACH DATABASE ?1");
         detachStmt.bind(1, s.name);
@@ -520,6 +563,7 @@ void Connection::makeRoom()
             return;
         }
     }
+    engineError(QStringLiteral("Too many table files are open at once; close a table first"));
 }
 
 void Connection::detach(const QString& name)
@@ -541,6 +585,8 @@ Connection::Schema& Connection::attachTable(const QString& name, bool readOnly)
 {
     const QString base = QFileInfo(name).completeBaseName().isEmpty() ? name : QFileInfo(name).completeBaseName();
     if (Schema* existing = schemaNamed(base)) {
+        if (!m_pinned.contains(existing->name, Qt::CaseInsensitive))
+            m_pinned << existing->name;
         if (!existing->isProtected)
             return *existing;
         // The key must still come from a password of the session.
@@ -568,6 +614,7 @@ Connection::Schema& Connection::attachTable(const QString& name, bool readOnly)
         attachProtected(*schema);
     else
         attachPlain(*schema);
+    m_pinned << schema->name;
     m_schemas.push_back(std::move(schema));
     return *m_schemas.back();
 }
@@ -750,6 +797,7 @@ QString Connection::prepareCreate(const QString& sql, const std::vector<SqlToken
             auto s = std::make_unique<Schema>();
             s->name = name;
             s->path = newPath;
+            m_pinned << name;
             m_schemas.push_back(std::move(s));
             schema = m_schemas.back().get();
             if (created)
@@ -806,6 +854,22 @@ void Connection::flushProtected()
             protectedtable::encryptTo(s->path, header, s->key, image);
         } catch (...) {
             sodium_memzero(image.data(), size_t(image.size()));
+            // The change did not reach the file: take the image back from the file, so that
+            // what the program shows is what is stored, and the failed post can be tried again.
+            s->dirty = false;
+            try {
+                QByteArray stored = protectedtable::decrypt(s->path, s->key);
+                auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(stored.size())));
+                if (buffer) {
+                    std::memcpy(buffer, stored.constData(), size_t(stored.size()));
+                    sqlite3_deserialize(m_db, schemaName.constData(), buffer, sqlite3_int64(stored.size()),
+                                        sqlite3_int64(stored.size()),
+                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+                }
+                sodium_memzero(stored.data(), size_t(stored.size()));
+            } catch (const Exception&) {
+                // The file cannot be read either; the write's own failure is the one to report.
+            }
             throw;
         }
         sodium_memzero(image.data(), size_t(image.size()));
@@ -814,6 +878,12 @@ void Connection::flushProtected()
 }
 
 // --- ResultSet ---
+
+ResultSet::~ResultSet()
+{
+    if (connection)
+        connection->release(usedSchemas);
+}
 
 namespace {
 enum : char { TagNull = 0, TagInt = 1, TagReal = 2, TagText = 3, TagBlob = 4 };
@@ -837,42 +907,95 @@ inline const char* skipCell(const char* p)
 
 void ResultSet::appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid)
 {
-    rows.push_back({rowid, quint64(arena.size())});
-    for (int s = 0; s < storedCount; ++s) {
+    // One pass to size the row, one to copy it: the arena grows once per row at most.
+    int types[64];
+    const int n = storedCount;
+    qsizetype need = 0;
+    for (int s = 0; s < n; ++s) {
+        const int t = sqlite3_column_type(stmt, firstColumn + s);
+        if (s < 64)
+            types[s] = t;
+        need += (t == SQLITE_NULL)                           ? 1
+                : (t == SQLITE_INTEGER || t == SQLITE_FLOAT) ? 9
+                                                             : 5 + sqlite3_column_bytes(stmt, firstColumn + s);
+    }
+    const qsizetype at = arena.size;
+    char* p = arena.grow(need);
+    rows.push_back({rowid, quint64(at)});
+    for (int s = 0; s < n; ++s) {
         const int col = firstColumn + s;
-        switch (sqlite3_column_type(stmt, col)) {
+        const int t = s < 64 ? types[s] : sqlite3_column_type(stmt, col);
+        switch (t) {
         case SQLITE_NULL:
-            arena.append(TagNull);
+            *p++ = TagNull;
             break;
         case SQLITE_INTEGER: {
             const qint64 v = sqlite3_column_int64(stmt, col);
-            arena.append(TagInt);
-            arena.append(reinterpret_cast<const char*>(&v), 8);
+            *p++ = TagInt;
+            std::memcpy(p, &v, 8);
+            p += 8;
             break;
         }
         case SQLITE_FLOAT: {
             const double v = sqlite3_column_double(stmt, col);
-            arena.append(TagReal);
-            arena.append(reinterpret_cast<const char*>(&v), 8);
+            *p++ = TagReal;
+            std::memcpy(p, &v, 8);
+            p += 8;
             break;
         }
         case SQLITE_BLOB: {
             const void* data = sqlite3_column_blob(stmt, col);
             const quint32 len = quint32(sqlite3_column_bytes(stmt, col));
-            arena.append(TagBlob);
-            arena.append(reinterpret_cast<const char*>(&len), 4);
-            arena.append(static_cast<const char*>(data), len);
+            *p++ = TagBlob;
+            std::memcpy(p, &len, 4);
+            if (len)
+                std::memcpy(p + 4, data, len);
+            p += 4 + len;
             break;
         }
         default: {
             const char* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
             const quint32 len = quint32(sqlite3_column_bytes(stmt, col));
-            arena.append(TagText);
-            arena.append(reinterpret_cast<const char*>(&len), 4);
-            arena.append(data, len);
+            *p++ = TagText;
+            std::memcpy(p, &len, 4);
+            if (len)
+                std::memcpy(p + 4, data, len);
+            p += 4 + len;
         }
         }
     }
+}
+
+char* ResultSet::Arena::grow(qsizetype n)
+{
+    if (size + n > capacity) {
+        const qsizetype wanted = std::max<qsizetype>(capacity * 2, size + n + 4096);
+        std::unique_ptr<char[]> bigger(new char[size_t(wanted)]);
+        if (size)
+            std::memcpy(bigger.get(), bytes.get(), size_t(size));
+        bytes = std::move(bigger);
+        capacity = wanted;
+    }
+    char* at = bytes.get() + size;
+    size += n;
+    return at;
+}
+
+void ResultSet::Arena::squeeze()
+{
+    if (capacity == size)
+        return;
+    std::unique_ptr<char[]> exact(new char[size_t(std::max<qsizetype>(size, 1))]);
+    if (size)
+        std::memcpy(exact.get(), bytes.get(), size_t(size));
+    bytes = std::move(exact);
+    capacity = size;
+}
+
+void ResultSet::squeeze()
+{
+    arena.squeeze();
+    rows.shrink_to_fit();
 }
 
 bool ResultSet::storedText(int row, int slot, const char** data, int* size) const

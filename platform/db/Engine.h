@@ -62,15 +62,23 @@ public:
 
     struct Schema
     {
-        QString name;     // the schema (and table) name: the file's base name
+        QString name; // the schema (and table) name: the file's base name
         QString path;
         bool readOnly = false;
         bool isProtected = false;
-        QByteArray key;   // protected: the key the image was opened with
+        QByteArray key; // protected: the key the image was opened with
         QByteArray salt;
         QByteArray headerBytes;
         bool dirty = false;
+        int users = 0; // open results that read this file
     };
+
+    // Files attached while a data set opens are pinned until it has opened, so that
+    // making room for one of them never lets go of another.
+    const QStringList& pinned() const { return m_pinned; }
+    void clearPins() { m_pinned.clear(); }
+    void acquire(const QStringList& schemas);
+    void release(const QStringList& schemas);
 
     // The table file for a name ("English.DB", "english", "Urltext.db"), found without
     // regard to case, bare names taking .DB; empty when there is none.
@@ -104,6 +112,7 @@ private:
     QString m_folder;
     sqlite3* m_db = nullptr;
     std::vector<std::unique_ptr<Schema>> m_schemas;
+    QStringList m_pinned;
 };
 
 // --- Result storage: row identities and short values packed in one arena ---
@@ -122,10 +131,17 @@ struct ColumnInfo
 
 struct ResultSet
 {
+    ResultSet() = default;
+    ResultSet(const ResultSet&) = delete;
+    ResultSet& operator=(const ResultSet&) = delete;
+    ~ResultSet();
+    Connection* connection = nullptr; // outlives the result
+    QStringList usedSchemas;
+
     std::vector<ColumnInfo> columns;
     bool live = false;     // rows are identified by their rowid
     bool writable = false; // posts, inserts and deletes may change the table
-    QString schema; // live: the table's schema and name
+    QString schema;        // live: the table's schema and name
     QString table;
     int storedCount = 0;
 
@@ -135,16 +151,28 @@ struct ResultSet
         quint64 offset;
     };
     std::vector<Row> rows;
-    QByteArray arena;
+
+    // Packed cells: a tag byte, then 8 bytes of number or a 4-byte length and the bytes.
+    struct Arena
+    {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+        qsizetype capacity = 0;
+        const char* constData() const { return bytes.get(); }
+        char* grow(qsizetype n); // room for n more bytes at the end
+        void squeeze();
+    };
+    Arena arena;
 
     // Long values of one row, read on demand.
     qint64 cachedRowid = -1;
     std::vector<QVariant> cachedLong;
-    Statement longFetch;   // SELECT <long columns> ... WHERE rowid = ?1
-    Statement rowFetch;    // SELECT rowid, <short columns> ... WHERE rowid = ?1
+    Statement longFetch; // SELECT <long columns> ... WHERE rowid = ?1
+    Statement rowFetch;  // SELECT rowid, <short columns> ... WHERE rowid = ?1
     int longCount = 0;
 
     void appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid); // stores the row's short values
+    void squeeze(); // gives back the slack of growing, once the result is read
     // The stored value of a row's slot; for text, also its UTF-8 bytes.
     QVariant storedValue(int row, int slot) const;
     bool storedText(int row, int slot, const char** data, int* size) const;

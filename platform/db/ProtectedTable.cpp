@@ -93,8 +93,8 @@ Header parseHeader(const QByteArray& raw, const QString& path)
     at += 4;
     h.check = raw.mid(at, 32);
     // Bounds keep a damaged header from asking for absurd work.
-    if (alg != quint64(crypto_pwhash_ALG_ARGON2ID13) || h.opsLimit < crypto_pwhash_OPSLIMIT_MIN ||
-        h.opsLimit > 64 || h.memLimit < crypto_pwhash_MEMLIMIT_MIN || h.memLimit > (size_t(1) << 31))
+    if (alg != quint64(crypto_pwhash_ALG_ARGON2ID13) || h.opsLimit < crypto_pwhash_OPSLIMIT_MIN || h.opsLimit > 64 ||
+        h.memLimit < crypto_pwhash_MEMLIMIT_MIN || h.memLimit > (size_t(1) << 31))
         fail(QStringLiteral("The protected table's header is damaged. File: %1").arg(path));
     return h;
 }
@@ -124,8 +124,8 @@ void replaceAtomically(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
-    QByteArray tmpl = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
+    QByteArray tmpl =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         fail(QStringLiteral("Cannot create a temporary file beside the table: %1. File: %2").arg(errnoText(), path));
@@ -175,11 +175,11 @@ QByteArray encryptImage(const Header& header, const QByteArray& key, const QByte
         cipher.resize(n + crypto_secretstream_xchacha20poly1305_ABYTES);
         unsigned long long clen = 0;
         // The header travels as additional data of every chunk, so no field of it can be altered.
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, reinterpret_cast<unsigned char*>(cipher.data()), &clen,
-            reinterpret_cast<const unsigned char*>(image.constData() + at), size_t(n),
-            reinterpret_cast<const unsigned char*>(head.constData()), size_t(head.size()),
-            last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        crypto_secretstream_xchacha20poly1305_push(&state, reinterpret_cast<unsigned char*>(cipher.data()), &clen,
+                                                   reinterpret_cast<const unsigned char*>(image.constData() + at),
+                                                   size_t(n), reinterpret_cast<const unsigned char*>(head.constData()),
+                                                   size_t(head.size()),
+                                                   last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
         put32(out, quint32(clen));
         out.append(cipher.constData(), qsizetype(clen));
         at += n;
@@ -269,9 +269,9 @@ QByteArray decrypt(const QString& path, const QByteArray& key)
     if (raw.size() < at + crypto_secretstream_xchacha20poly1305_HEADERBYTES)
         damaged();
     crypto_secretstream_xchacha20poly1305_state state;
-    if (crypto_secretstream_xchacha20poly1305_init_pull(
-            &state, reinterpret_cast<const unsigned char*>(raw.constData() + at),
-            reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state,
+                                                        reinterpret_cast<const unsigned char*>(raw.constData() + at),
+                                                        reinterpret_cast<const unsigned char*>(key.constData())) != 0)
         damaged();
     at += crypto_secretstream_xchacha20poly1305_HEADERBYTES;
     QByteArray image;

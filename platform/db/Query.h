@@ -34,8 +34,8 @@ private:
 // for one colon.
 struct ParameterScan
 {
-    QString sql;        // the text for the engine: parameters as ?1, ?2..., "::" as ":"
-    QStringList names;  // the name of each ?N, in order (a name may repeat)
+    QString sql;       // the text for the engine: parameters as ?1, ?2..., "::" as ":"
+    QStringList names; // the name of each ?N, in order (a name may repeat)
 };
 ParameterScan scanParameters(const QString& text);
 

@@ -99,8 +99,7 @@ bool promptForPassword(Session& session, const QString& tableName)
 
 void installPasswordPrompt(Session& session)
 {
-    session.setPasswordPrompt(
-        [](Session& s, const QString& tableName) { return promptForPassword(s, tableName); });
+    session.setPasswordPrompt([](Session& s, const QString& tableName) { return promptForPassword(s, tableName); });
 }
 
 } // namespace lv

@@ -88,8 +88,8 @@ private Q_SLOTS:
         QVERIFY(q->bof());
         q->setRecNo(3);
         QCOMPARE(q->fieldByName(QStringLiteral("Answer"))->asString(), QStringLiteral("body of Üç"));
-        QCOMPARE(q->fieldNames(), QStringList({QStringLiteral("Category"), QStringLiteral("Question"),
-                                               QStringLiteral("Answer")}));
+        QCOMPARE(q->fieldNames(),
+                 QStringList({QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer")}));
         QCOMPARE(q->fieldByName(QStringLiteral("Category"))->size(), 30);
         QVERIFY(q->fieldByName(QStringLiteral("Answer"))->isMemo());
         q->close();
@@ -131,8 +131,9 @@ private Q_SLOTS:
         QVERIFY(q->modified());
         q->post();
         QCOMPARE(q->state(), DataSetState::Browse);
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("Birinci")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("Birinci")));
         q->edit();
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("boş"));
         q->cancel();
@@ -216,8 +217,9 @@ private Q_SLOTS:
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("A2"));
         q->next();
         QCOMPARE(q->state(), DataSetState::Browse);
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("A2")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("A2")));
         // An untouched one is cancelled, and an untouched insert disappears.
         q->edit();
         q->first();
@@ -238,14 +240,16 @@ private Q_SLOTS:
         };
         q->edit();
         q->first();
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Category from notbook where rowid=3")),
-                 QVariant(QStringLiteral("Linkten")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Category from notbook where rowid=3")),
+            QVariant(QStringLiteral("Linkten")));
         // Closing drops a pending change.
         q->edit();
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("kaybolur"));
         q->close();
-        QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
-                 QVariant(QStringLiteral("A2")));
+        QCOMPARE(
+            folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook where rowid=1")),
+            QVariant(QStringLiteral("A2")));
     }
 
     void locate_data()
@@ -260,6 +264,8 @@ private Q_SLOTS:
         QTest::newRow("prefix small letters") << QStringLiteral("ışı") << (ci | pk) << 2;
         QTest::newRow("dotless and dotted i are one letter") << QStringLiteral("işik") << (ci | pk) << 2;
         QTest::newRow("capital dotted I") << QStringLiteral("istanbul") << (ci | pk) << 3;
+        QTest::newRow("i with a combining dot") << QStringLiteral("i\u0307stanbul") << (ci | pk) << 3;
+        QTest::newRow("capital ASCII I") << QStringLiteral("ISTANBUL") << ci << 3;
         QTest::newRow("Turkish capitals") << QStringLiteral("çİÇEK") << (ci | pk) << 4;
         QTest::newRow("inside only is not found") << QStringLiteral("renk") << (ci | pk) << 0;
         QTest::newRow("whole value, not prefix") << QStringLiteral("book") << ci << 0;
@@ -289,6 +295,9 @@ private Q_SLOTS:
         QTest::newRow("ascii") << QStringLiteral("%RENK%") << 1;
         QTest::newRow("Turkish capitals") << QStringLiteral("%IŞIK%") << 1;
         QTest::newRow("dotted capital") << QStringLiteral("İSTAN%") << 1;
+        QTest::newRow("dotted capital, small letters") << QStringLiteral("%stanbul") << 1;
+        QTest::newRow("i letters inside") << QStringLiteral("%IşIk%") << 1;
+        QTest::newRow("no wildcard, whole value") << QStringLiteral("BOOKCASE") << 1;
         QTest::newRow("i for every i") << QStringLiteral("%işik%") << 1;
         QTest::newRow("underscore") << QStringLiteral("_iÇEK") << 1;
         QTest::newRow("percent alone") << QStringLiteral("%") << 4;
@@ -306,6 +315,19 @@ private Q_SLOTS:
         q->open();
         QCOMPARE(q->recordCount(), count);
         QVERIFY(q->canModify());
+    }
+
+    void likeEscape()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("a_b"), QStringLiteral("axb")});
+        auto q = notesQuery(QStringLiteral("select * from notbook where Question like 'A\\_B' escape '\\'"));
+        q->open();
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->fieldByName(QStringLiteral("Question"))->asString(), QStringLiteral("a_b"));
+        auto all = notesQuery(QStringLiteral("select * from notbook where Question like 'A_B'"));
+        all->open();
+        QCOMPARE(all->recordCount(), 2);
     }
 
     void boundValueIsPlainText_data()
@@ -332,17 +354,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("one") << QStringLiteral("select * from t where a = :word") << QStringLiteral("select * from t where a = ?1")
-                             << QStringList{QStringLiteral("word")};
-        QTest::newRow("two colons") << QStringLiteral("select 'a'::x") << QStringLiteral("select 'a':x") << QStringList{};
+        QTest::newRow("one") << QStringLiteral("select * from t where a = :word")
+                             << QStringLiteral("select * from t where a = ?1") << QStringList{QStringLiteral("word")};
+        QTest::newRow("two colons") << QStringLiteral("select 'a'::x") << QStringLiteral("select 'a':x")
+                                    << QStringList{};
         QTest::newRow("single quotes") << QStringLiteral("select ':no' , :yes") << QStringLiteral("select ':no' , ?1")
                                        << QStringList{QStringLiteral("yes")};
-        QTest::newRow("double quotes") << QStringLiteral("select \":no\"") << QStringLiteral("select \":no\"") << QStringList{};
-        QTest::newRow("back quotes") << QStringLiteral("select `:no`") << QStringLiteral("select `:no`") << QStringList{};
-        QTest::newRow("doubled quote inside") << QStringLiteral("select 'it''s :no' , :a, :b")
-                                              << QStringLiteral("select 'it''s :no' , ?1, ?2")
-                                              << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-        QTest::newRow("lone colon") << QStringLiteral("select 1 : 2") << QStringLiteral("select 1 : 2") << QStringList{};
+        QTest::newRow("double quotes") << QStringLiteral("select \":no\"") << QStringLiteral("select \":no\"")
+                                       << QStringList{};
+        QTest::newRow("back quotes") << QStringLiteral("select `:no`") << QStringLiteral("select `:no`")
+                                     << QStringList{};
+        QTest::newRow("doubled quote inside")
+            << QStringLiteral("select 'it''s :no' , :a, :b") << QStringLiteral("select 'it''s :no' , ?1, ?2")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("lone colon") << QStringLiteral("select 1 : 2") << QStringLiteral("select 1 : 2")
+                                    << QStringList{};
         QTest::newRow("Turkish name") << QStringLiteral("where x=:sözcük") << QStringLiteral("where x=?1")
                                       << QStringList{QStringLiteral("sözcük")};
     }
@@ -428,7 +454,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("syntax") << QStringLiteral("selec * from notbook") << QStringLiteral("near \"selec\": syntax error");
+        QTest::newRow("syntax") << QStringLiteral("selec * from notbook")
+                                << QStringLiteral("near \"selec\": syntax error");
         QTest::newRow("no table") << QStringLiteral("select * from yok") << QStringLiteral("no such table: yok");
         QTest::newRow("empty") << QStringLiteral("\n\n\n\n\n") << QStringLiteral("The statement is empty");
         QTest::newRow("two statements") << QStringLiteral("select * from notbook; delete from notbook")
@@ -481,10 +508,12 @@ private Q_SLOTS:
     void tableFindsItsFileWithoutRegardToCase()
     {
         lvtest::DbFolder folder;
-        folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
-                                                                 "insert into Urltext values ('a','b');"));
-        folder.exec(QStringLiteral("English.DB"), QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200));"
-                                                                 "insert into English values ('house','ev');"));
+        folder.exec(QStringLiteral("Urltext.db"),
+                    QStringLiteral("create table Urltext (Baslik VARCHAR(60), Metin TEXT);"
+                                   "insert into Urltext values ('a','b');"));
+        folder.exec(QStringLiteral("English.DB"),
+                    QStringLiteral("create table English (Ing VARCHAR(60), Tur VARCHAR(200));"
+                                   "insert into English values ('house','ev');"));
         Table t1;
         t1.setDatabaseName(QStringLiteral("Tolvane"));
         t1.setTableName(QStringLiteral("URLTEXT.DB"));
@@ -518,6 +547,27 @@ private Q_SLOTS:
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("tamam"));
         q->post();
         QCOMPARE(q->recordCount(), 2);
+    }
+
+    void tableOpenedReadOnly()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("a")});
+        const QByteArray before = folder.bytes(QStringLiteral("notbook.DB"));
+        Table t;
+        t.setObjectName(QStringLiteral("Table1"));
+        t.setDatabaseName(QStringLiteral("Tolvane"));
+        t.setTableName(QStringLiteral("notbook"));
+        t.setReadOnly(true);
+        t.open();
+        QVERIFY(!t.canModify());
+        QVERIFY(t.fieldByName(QStringLiteral("Question"))->readOnly());
+        QCOMPARE(errorOf([&] { t.edit(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(errorOf([&] { t.append(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(errorOf([&] { t.deleteRecord(); }), QStringLiteral("Table1: Cannot modify a read-only dataset"));
+        QCOMPARE(t.fieldByName(QStringLiteral("Answer"))->asString(), QStringLiteral("body of a"));
+        t.close();
+        QCOMPARE(folder.bytes(QStringLiteral("notbook.DB")), before);
     }
 
     void readOnlyFileOpensReadOnly()
@@ -556,9 +606,9 @@ private Q_SLOTS:
         QCOMPARE(q->state(), DataSetState::Edit);
         q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("B2"));
         q->post();
-        QCOMPARE(link.events, (QStringList{QStringLiteral("state"), QStringLiteral("field Question"),
-                                           QStringLiteral("update"), QStringLiteral("state"),
-                                           QStringLiteral("changed")}));
+        QCOMPARE(link.events,
+                 (QStringList{QStringLiteral("state"), QStringLiteral("field Question"), QStringLiteral("update"),
+                              QStringLiteral("state"), QStringLiteral("changed")}));
         // Without automatic edit, the link cannot start it.
         source.setAutoEdit(false);
         QVERIFY(!link.edit());
@@ -594,6 +644,54 @@ private Q_SLOTS:
             DataSet::DisplayRowScope scope(q.get(), 1);
             QCOMPARE(q->recNo(), -1);
         }
+    }
+
+    // An item model keeps its own row count from the row signals; it must always agree.
+    void rowSignalsKeepACountConsistent()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        auto q = notesQuery();
+        int count = 0;
+        int current = -1;
+        connect(q.get(), &DataSet::dataSetChanged, this, [&] { count = q->displayRowCount(); });
+        connect(q.get(), &DataSet::rowInserted, this, [&](int row) {
+            QVERIFY(row >= 0 && row <= count);
+            ++count;
+        });
+        connect(q.get(), &DataSet::rowRemoved, this, [&](int row) {
+            QVERIFY(row >= 0 && row < count);
+            --count;
+        });
+        connect(q.get(), &DataSet::currentRowChanged, this, [&](int row) { current = row; });
+        const auto check = [&] {
+            QCOMPARE(count, q->displayRowCount());
+            QCOMPARE(current, q->currentDisplayRow());
+        };
+        q->open();
+        check();
+        q->next();
+        check();
+        q->insert();
+        check();
+        q->cancel();
+        check();
+        q->append();
+        check();
+        q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("D"));
+        q->post();
+        check();
+        q->insert();
+        q->first(); // the untouched insert goes away
+        check();
+        q->last();
+        q->deleteRecord();
+        check();
+        q->refresh();
+        check();
+        q->close();
+        check();
+        QCOMPARE(count, 0);
     }
 
     void caseFoldRule()
