@@ -17,6 +17,7 @@ class Field;
 class DBEdit : public QLineEdit
 {
     Q_OBJECT
+    Q_PROPERTY(QString dataField READ dataField WRITE setDataField)
 public:
     explicit DBEdit(QWidget* parent = nullptr);
     ~DBEdit() override;

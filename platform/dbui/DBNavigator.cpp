@@ -2,11 +2,12 @@
 
 #include "dbui/DataAware.h"
 
+#include "ui/SpeedButton.h"
+
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolButton>
+#include <QResizeEvent>
 
 namespace lv {
 
@@ -108,25 +109,49 @@ QPixmap glyph(DBNavigator::Button which, const QColor& colour, qreal ratio)
 
 DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     for (int i = 0; i < buttonCount; ++i) {
-        auto* b = new QToolButton(this);
+        auto* b = new SpeedButton(this);
         b->setObjectName(QString::fromLatin1(buttonInfo[i].name));
-        b->setToolTip(QString::fromUtf16(buttonInfo[i].hint));
+        b->setToolTip(hintFor(Button(i)));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(m_flat);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        b->setMinimumSize(16, 16);
+        b->setFlat(m_flat);
         const auto which = Button(i);
         connect(b, &QToolButton::clicked, this, [this, which] { run(which); });
-        layout->addWidget(b);
         m_buttons[i] = b;
     }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     changeEvent(nullptr);
+    layoutButtons();
     updateButtons();
+}
+
+QString DBNavigator::hintFor(Button which)
+{
+    return QString::fromUtf16(buttonInfo[which].hint);
+}
+
+QSize DBNavigator::sizeHint() const
+{
+    return QSize(buttonCount * 23, 22);
+}
+
+void DBNavigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutButtons();
+}
+
+void DBNavigator::layoutButtons()
+{
+    // The buttons share the width; the pixels left over go to the first ones.
+    const int w = width() / buttonCount;
+    int extra = width() - w * buttonCount;
+    int x = 0;
+    for (auto* b : m_buttons) {
+        const int bw = w + (extra-- > 0 ? 1 : 0);
+        b->setGeometry(x, 0, bw, height());
+        x += bw;
+    }
 }
 
 DBNavigator::~DBNavigator() = default;
@@ -141,7 +166,7 @@ void DBNavigator::setFlat(bool flat)
 {
     m_flat = flat;
     for (auto* b : m_buttons)
-        b->setAutoRaise(flat);
+        b->setFlat(flat);
 }
 
 void DBNavigator::changeEvent(QEvent* event)

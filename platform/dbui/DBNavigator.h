@@ -6,9 +6,9 @@
 
 #include <array>
 
-class QToolButton;
-
 namespace lv {
+
+class SpeedButton;
 
 // The record navigator: ten flat buttons that move and edit the data set behind
 // its data source. Each button is enabled only while its action makes sense for
@@ -17,6 +17,8 @@ namespace lv {
 class DBNavigator : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(bool flat READ isFlat WRITE setFlat)
+    Q_PROPERTY(bool confirmDelete READ confirmDelete WRITE setConfirmDelete)
 public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     static constexpr int buttonCount = 10;
@@ -27,7 +29,7 @@ public:
     DataSource* dataSource() const { return m_link.dataSource(); }
     void setDataSource(DataSource* source);
 
-    bool flat() const { return m_flat; }
+    bool isFlat() const { return m_flat; }
     void setFlat(bool flat);
     // Ask "Delete record?" before the delete button deletes.
     bool confirmDelete() const { return m_confirmDelete; }
@@ -35,7 +37,9 @@ public:
 
     // Buttons are named nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete,
     // nbEdit, nbPost, nbCancel and nbRefresh.
-    QToolButton* button(Button which) const { return m_buttons[which]; }
+    SpeedButton* button(Button which) const { return m_buttons[which]; }
+    static QString hintFor(Button which);
+    QSize sizeHint() const override;
     // Does what the button does, as a click would (nothing when it is disabled).
     void btnClick(Button which);
 
@@ -45,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Link : public DataLink
@@ -65,10 +70,11 @@ private:
 
     void updateButtons();
     void run(Button which);
+    void layoutButtons();
 
     Link m_link{this};
-    std::array<QToolButton*, buttonCount> m_buttons{};
-    bool m_flat = true;
+    std::array<SpeedButton*, buttonCount> m_buttons{};
+    bool m_flat = false;
     bool m_confirmDelete = true;
 };
 

@@ -29,6 +29,7 @@ private:
             nav = new lv::DBNavigator(&window);
             nav->setObjectName(QStringLiteral("DBNavigator1"));
             nav->setGeometry(0, 0, 240, 25);
+            nav->setFlat(true);
             nav->setDataSource(notes.source.get());
             notes.query->open();
             window.show();
@@ -74,9 +75,28 @@ private Q_SLOTS:
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             QVERIFY(!button->icon().isNull());
         }
-        // Left to right in that order.
-        for (int i = 1; i < 10; ++i)
-            QVERIFY(s.b(names[i])->x() > s.b(names[i - 1])->x());
+    }
+
+    void theButtonsShareTheWidthAndFillTheHeight()
+    {
+        lv::DBNavigator navigator;
+        navigator.resize(634, 28);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        int x = 0;
+        for (int i = 0; i < lv::DBNavigator::buttonCount; ++i) {
+            QToolButton* b = navigator.findChild<QToolButton*>(QString::fromLatin1(names[i]));
+            QCOMPARE(b->geometry().left(), x);
+            QCOMPARE(b->height(), 28);
+            QVERIFY(b->width() == 63 || b->width() == 64);
+            x = b->geometry().right() + 1;
+        }
+        QCOMPARE(x, 634);
+        QVERIFY(navigator.confirmDelete());
+        QCOMPARE(navigator.dataSource(), nullptr);
+        // Without a data source every button is disabled.
+        for (const char* n : names)
+            QVERIFY(!navigator.findChild<QToolButton*>(QString::fromLatin1(n))->isEnabled());
     }
 
     void buttonsFollowPositionAndState()
