@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -66,6 +67,9 @@ void TForm3::setEditorColor(const QColor& color)
 void TForm3::setUpQueryPage()
 {
     RadioGroup1->setItemIndex(0);
+    // The labels size themselves to their captions in the font at hand.
+    for (QLabel* label : {Label18, Label19})
+        label->resize(label->sizeHint().expandedTo(label->size()));
     // The box starts with one empty line: its text is a single line break.
     Memo3->setMaxLength(lv::StatementMemo::DefaultMaxLength);
     Memo3->setText(QStringLiteral("\n"));
@@ -79,8 +83,8 @@ void TForm3::setUpQueryPage()
 
     // Every control but the two labels follows the page's width.
     const lv::Anchors stretch = lv::Anchor::Left | lv::Anchor::Top | lv::Anchor::Right;
-    for (QWidget* control : std::initializer_list<QWidget*>{Edit2, RadioGroup1, SpeedButton1, Panel7, Memo3,
-                                                            SpeedButton10, SpeedButton6})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Edit2, RadioGroup1, SpeedButton1, Panel7, Memo3, SpeedButton10, SpeedButton6})
         lv::setAnchors(control, control->geometry(), queryPageDesignSize, stretch);
     // Word box, search field (its selected item), statement box. The items
     // go in one by one after the word box; the statement box stays where the
@@ -118,8 +122,7 @@ void TForm3::showSearchResult()
     if (Query1->recordCount() >= 1)
         setEditorColor(foundRowsColor());
     else
-        lv::messageDlg(QStringLiteral("Aradığınız Kayıt Bulunamadı !"), lv::MsgDlgType::Information,
-                       lv::MsgDlgBtn::OK);
+        lv::messageDlg(QStringLiteral("Aradığınız Kayıt Bulunamadı !"), lv::MsgDlgType::Information, lv::MsgDlgBtn::OK);
 }
 
 void TForm3::SpeedButton1Click()

@@ -78,10 +78,7 @@ public:
         return out;
     }
 
-    QString currentTopic() const
-    {
-        return form->Query1->fieldByName(QStringLiteral("Question"))->asString();
-    }
+    QString currentTopic() const { return form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
 
     QString statement() const { return form->Query1->sql().text(); }
 

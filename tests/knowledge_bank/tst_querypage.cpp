@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStandardPaths>
 
 using lvtest::NoteRow;
 
@@ -124,6 +125,9 @@ class TestQueryPage : public QObject
     {
         m_fx.reset();
         m_fx = std::make_unique<lvtest::MainWindowFixture>(notes, QList<lvtest::WordPair>{}, table);
+        // The file dialogs browse the test's own folder, not the home folder.
+        f()->OpenDialog1->setInitialDir(m_fx->folder.path());
+        f()->savedialog1->setInitialDir(m_fx->folder.path());
     }
 
     // Clicks the button and answers the message it is expected to show.
@@ -154,6 +158,8 @@ class TestQueryPage : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The file dialogs keep their state in the settings; the test keeps its own.
+        QStandardPaths::setTestModeEnabled(true);
         m_app = std::make_unique<lv::Application>();
         m_app->setTitle(QStringLiteral("My Lorvessa"));
     }
@@ -180,8 +186,14 @@ private Q_SLOTS:
         const int grown = f()->TabSheet7->width() - 204;
         for (const Place& p : places) {
             QCOMPARE(p.control->parentWidget(), f()->TabSheet7);
-            const bool label = p.control == f()->Label18 || p.control == f()->Label19;
-            QCOMPARE(p.control->geometry(), p.rect.adjusted(0, 0, label ? 0 : grown, 0));
+            if (auto* label = qobject_cast<QLabel*>(p.control)) {
+                // A label is as large as its caption needs, at least its layout size.
+                QCOMPARE(label->pos(), p.rect.topLeft());
+                QVERIFY(label->width() >= p.rect.width());
+                QVERIFY(label->width() >= label->sizeHint().width());
+                continue;
+            }
+            QCOMPARE(p.control->geometry(), p.rect.adjusted(0, 0, grown, 0));
         }
         // The three flat buttons at their places in the panel's client area.
         const QPoint client = f()->Panel7->contentsRect().topLeft();
@@ -214,9 +226,11 @@ private Q_SLOTS:
         QCOMPARE(f()->SpeedButton13->toolTip(), QStringLiteral("Temizle"));
         for (auto* b : {f()->SpeedButton11, f()->SpeedButton12, f()->SpeedButton13})
             QVERIFY(b->isFlat());
+        for (auto* b : {f()->SpeedButton1, f()->SpeedButton10, f()->SpeedButton6})
+            QVERIFY2(!b->isFlat(), qPrintable(b->objectName()));
         QCOMPARE(f()->SpeedButton1->numGlyphs(), 1);
-        for (auto* b : {f()->SpeedButton10, f()->SpeedButton11, f()->SpeedButton12, f()->SpeedButton13,
-                        f()->SpeedButton6})
+        for (auto* b :
+             {f()->SpeedButton10, f()->SpeedButton11, f()->SpeedButton12, f()->SpeedButton13, f()->SpeedButton6})
             QCOMPARE(b->numGlyphs(), 2);
         QCOMPARE(f()->SpeedButton6->iconSize(), QSize(18, 18));
 
@@ -289,12 +303,14 @@ private Q_SLOTS:
         QTest::newRow("blanks only") << 1 << QStringLiteral("   ") << QStringList{QStringLiteral("a   b")};
         QTest::newRow("apostrophe") << 1 << QStringLiteral("It's") << QStringList{quoted};
         QTest::newRow("quotes colon semicolon") << 1 << QStringLiteral("a: \"test\";") << QStringList{quoted};
-        QTest::newRow("colon and a name") << 1 << QStringLiteral(":dakika") << QStringList{QStringLiteral("saat:dakika")};
+        QTest::newRow("colon and a name")
+            << 1 << QStringLiteral(":dakika") << QStringList{QStringLiteral("saat:dakika")};
         QTest::newRow("category with quote and semicolon") << 0 << QStringLiteral("Gen'el;") << QStringList{};
         QTest::newRow("percent is a wildcard")
             << 1 << QStringLiteral("100%") << QStringList{QStringLiteral("100% pure_x"), QStringLiteral("1000 pureAx")};
         QTest::newRow("underscore is a wildcard")
-            << 1 << QStringLiteral("pure_x") << QStringList{QStringLiteral("100% pure_x"), QStringLiteral("1000 pureAx")};
+            << 1 << QStringLiteral("pure_x")
+            << QStringList{QStringLiteral("100% pure_x"), QStringLiteral("1000 pureAx")};
         QTest::newRow("body source: font name") << 2 << QStringLiteral("Arial") << QStringList{tarih};
         QTest::newRow("body source: word broken by codes") << 2 << QStringLiteral("kalem") << QStringList{};
         QTest::newRow("body source: plain word") << 2 << QStringLiteral("defteri") << QStringList{tarih};
@@ -396,9 +412,10 @@ private Q_SLOTS:
         QVERIFY(f()->Query1->active());
         QCOMPARE(f()->Query1->state(), lv::DataSetState::Browse);
         if (throughEditor) {
-            const QString stored = m_fx->folder.scalar(QStringLiteral("notbook.DB"),
-                                                       QStringLiteral("SELECT Answer FROM notbook WHERE rowid = 1"))
-                                       .toString();
+            const QString stored =
+                m_fx->folder
+                    .scalar(QStringLiteral("notbook.DB"), QStringLiteral("SELECT Answer FROM notbook WHERE rowid = 1"))
+                    .toString();
             QVERIFY2(stored.contains(QStringLiteral("eklendi")), qPrintable(stored));
         } else {
             QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"),
@@ -431,7 +448,9 @@ private Q_SLOTS:
                                            "CHECK (Question <> 'yasak'), Answer TEXT)"));
         f()->Query1->edit();
         f()->Query1->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("yasak"));
-        QAbstractButton* button = command == 0 ? f()->SpeedButton1 : command == 1 ? f()->SpeedButton10 : f()->SpeedButton6;
+        QAbstractButton* button = command == 0   ? f()->SpeedButton1
+                                  : command == 1 ? f()->SpeedButton10
+                                                 : f()->SpeedButton6;
         search(0, QStringLiteral("Tarih"));
         setStatement(QStringLiteral("select * from notbook"));
         auto seen = clickAnswering(button);
@@ -618,14 +637,18 @@ private Q_SLOTS:
         QCOMPARE(shown->text, QStringLiteral("Cannot open file %1.").arg(gone));
         QCOMPARE(f()->Memo3->text(), QStringLiteral("select 1"));
 
-        // No file can be created there, not even by the superuser.
-        const QString target = QStringLiteral("/proc/lorvessa-statement.sql");
+        // A folder stands where the file would go: no one can replace it by a file.
+        const QString target = m_fx->folder.file(QStringLiteral("taken.sql"));
+        QVERIFY(QDir().mkdir(target));
         shown = chooseFileThenAnswer(target, []() {});
         f()->SpeedButton12->click();
         QTRY_VERIFY(shown->seen);
         QCOMPARE(shown->objectName, QStringLiteral("ErrorDisplay"));
         QCOMPARE(shown->text, QStringLiteral("Cannot create file %1.").arg(target));
-        QVERIFY(!QFile::exists(target));
+        QVERIFY(QFileInfo(target).isDir());
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(m_fx->folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("taken")),
+                 QStringList());
     }
 
 private:
