@@ -545,6 +545,48 @@ private Q_SLOTS:
                                               QStringLiteral("saat:dakika")}));
     }
 
+    void engineFailuresOfSearchAndAllNotes()
+    {
+        search(1, QStringLiteral("tar"));
+        QVERIFY(clickSilently(f()->SpeedButton1));
+        QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+        // A statement that drops the notes table runs, then warns.
+        setStatement(QStringLiteral("drop table notbook"));
+        auto seen = clickAnswering(f()->SpeedButton10);
+        QCOMPARE(seen->text, badStatement);
+
+        // The field search catches nothing: the engine's own text shows.
+        search(0, QStringLiteral("Tarih"));
+        seen = clickAnswering(f()->SpeedButton1);
+        QCOMPARE(seen->objectName, QStringLiteral("ErrorDisplay"));
+        QCOMPARE(seen->title, QStringLiteral("My Lorvessa"));
+        QVERIFY(!f()->Query1->active());
+        QCOMPARE(m_fx->statement(), QStringLiteral("select * from notbook where Category = :word"));
+        QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+
+        seen = clickAnswering(f()->SpeedButton6);
+        QCOMPARE(seen->objectName, QStringLiteral("ErrorDisplay"));
+        QVERIFY(!f()->Query1->active());
+        QCOMPARE(m_fx->statement(), QStringLiteral("select * from notbook"));
+        QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+    }
+
+    void accessKeysRunTheButtons()
+    {
+        f()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f()));
+        f()->Query1->last();
+        QVERIFY(f()->Query1->recNo() > 1);
+        QTest::keyClick(f(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(f()->Query1->recNo(), 1);
+
+        search(1, QString());
+        auto seen = lvtest::pressOnModal(QStringLiteral("OK"));
+        QTest::keyClick(f(), Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->text, warningNoWord);
+    }
+
     void sevenDisplayLinesRunCutToSix()
     {
         // One line of text that the box wraps onto seven display lines, the
@@ -635,6 +677,16 @@ private Q_SLOTS:
         QTRY_VERIFY(shown->seen);
         QCOMPARE(shown->objectName, QStringLiteral("ErrorDisplay"));
         QCOMPARE(shown->text, QStringLiteral("Cannot open file %1.").arg(gone));
+        QCOMPARE(f()->Memo3->text(), QStringLiteral("select 1"));
+
+        // More than the box can hold at all.
+        const QString huge = m_fx->folder.file(QStringLiteral("huge.sql"));
+        writeBytes(huge, QByteArray(lv::StatementMemo::Capacity + 1, 'x'));
+        shown = chooseFileThenAnswer(huge, []() {});
+        f()->SpeedButton11->click();
+        QTRY_VERIFY(shown->seen);
+        QCOMPARE(shown->objectName, QStringLiteral("ErrorDisplay"));
+        QCOMPARE(shown->text, QStringLiteral("Text exceeds memo capacity."));
         QCOMPARE(f()->Memo3->text(), QStringLiteral("select 1"));
 
         // A folder stands where the file would go: no one can replace it by a file.
