@@ -2,7 +2,6 @@
 
 #include "AdresU.h"
 
-#include "db/DataSource.h"
 #include "db/Query.h"
 #include "ui/Anchors.h"
 #include "ui/CommonDialogs.h"
