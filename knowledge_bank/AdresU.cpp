@@ -93,7 +93,14 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     createComponents();
     createDataComponents();
     arrangeControls();
+    setupPanel3Glyphs();
+    bindDataControls();
     connectHandlers();
+    connectFormattingHandlers();
+
+    // The whole layout has loaded: the data sets that it marks active open now.
+    // A failure here escapes the window's creation and ends the start-up.
+    openActiveDataSets();
 
     // The creation handler runs last. A failure in it goes to the default
     // error display and skips its remaining steps; the window stays usable.
@@ -213,6 +220,8 @@ void TForm3::connectHandlers()
 {
     connect(k1, &QAction::triggered, this, [this]() { lv::callHandler([this]() { k1Click(); }); });
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
+    connect(DBGrid2, &lv::DBGrid::drawColumnCell, this, &TForm3::DBGrid2DrawColumnCell);
+    connect(Edit1, &QLineEdit::textChanged, this, [this]() { lv::callHandler([this]() { Edit1Change(); }); });
     setUpQueryPage();
     setUpWordLookup();
 }
@@ -265,8 +274,6 @@ void TForm3::FormCreate()
     ComboBox2->setText(QString::number(qRound(selection.pointSizeF())));
 }
 
-void TForm3::reopenWordTable() {}
-
 void TForm3::ShowStatusHint(const QString& hint)
 {
     StatusBar2->setPanelText(0, hint);
@@ -280,7 +287,12 @@ void TForm3::FormClose(CloseAction& action)
 void TForm3::closeEvent(QCloseEvent* event)
 {
     // Nothing asks the user. The window is not destroyed here: it goes with the
-    // application at exit.
+    // application at exit. The note being edited is kept as a move would keep
+    // it; a note that cannot be posted keeps the window open.
+    if (!settleNotes()) {
+        event->ignore();
+        return;
+    }
     CloseAction action = CloseAction::Hide;
     if (!lv::callHandler([&]() { FormClose(action); })) {
         event->ignore();

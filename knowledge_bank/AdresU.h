@@ -2,20 +2,25 @@
 
 #include "ui_AdresU.h"
 
+#include "dbui/DBGrid.h"
+
 #include <QMainWindow>
 
+class QPainter;
 class QTimer;
 
 namespace lv {
+class DataSource;
+class Field;
+class Query;
+class Table;
 class ColorDialog;
 class FileDialog;
 class FindDialog;
 class FontDialog;
 class ImageList;
 class PrintDialog;
-class Query;
-class DataSource;
-class Table;
+class SpeedButton;
 class ToolButtonGroup;
 } // namespace lv
 
@@ -42,10 +47,18 @@ public:
     lv::FindDialog* FindDialog1 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    // Data components.
-    lv::Query* Query1 = nullptr;
-    lv::DataSource* DataSource1 = nullptr;
-    lv::Table* tbIng = nullptr;
+    // Data components, all under the alias "Tolvane".
+    lv::Query* Query1 = nullptr;           // the notes: "select * from notbook", live, active
+    lv::Query* Qetiket = nullptr;          // the addresses: "select * from address", live, closed
+    lv::Table* tbIng = nullptr;            // the word table English.DB, active
+    lv::Table* Table1 = nullptr;           // URL.DB, active
+    lv::Table* tburltext = nullptr;        // Urltext.db, active
+    lv::Table* tbtemp = nullptr;           // Temp.DB, closed
+    lv::DataSource* DataSource1 = nullptr; // Query1
+    lv::DataSource* DataSource2 = nullptr; // Table1
+    lv::DataSource* DataSource3 = nullptr; // none
+    lv::DataSource* DataSource4 = nullptr; // tburltext
+    lv::DataSource* dsetiket = nullptr;    // Qetiket
 
     // The four page buttons (exactly one down) and the hint button (may be up).
     lv::ToolButtonGroup* pageButtons() const { return m_pageButtons; }
@@ -59,6 +72,23 @@ public:
     void k1Click();
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
+
+    // Note tool bar: formatting (AdresU_formatting.cpp).
+    void ComboBox1Change();
+    void ComboBox1Click();
+    void ComboBox2Change();
+    void ComboBox2Click();
+    void SpeedButton29Click();
+    void SpeedButton30Click();
+    void SpeedButton33Click();
+    void SpeedButton34Click();
+    void SpeedButton65Click();
+    void SpeedButton66Click();
+    void SpeedButton5Click();
+    void SpeedButton67Click();
+    void DBGrid2DrawColumnCell(QPainter* painter, const QRect& rect, int dataCol, lv::Field* column,
+                               lv::GridDrawStates state);
+    void Edit1Change();
 
     // The query page: field search, free statement and its file, back to all notes.
     void SpeedButton1Click();
@@ -82,16 +112,23 @@ private:
     void arrangeControls();
     void connectHandlers();
     void fitOuterSize();
+    void setupPanel3Glyphs();
+    void connectFormattingHandlers();
+    void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
+    void createDataComponents();
+    void bindDataControls();
+    // The loaded step of the layout's data sets: the active ones open, in order.
+    void openActiveDataSets();
+    // Settles the note being edited as a move would; false when its post failed.
+    bool settleNotes();
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
     void reopenWordTable();
 
-    void createDataComponents();
+    // The query page and the word lookup (AdresU_search.cpp, AdresU_lookup.cpp).
     void setUpQueryPage();
     void setUpWordLookup();
     void setEditorColor(const QColor& color);
-    // Posts or cancels a pending change of the current note before the notes query closes.
-    void settleNotes();
     // The found-rows colour, or the message that nothing was found.
     void showSearchResult();
 

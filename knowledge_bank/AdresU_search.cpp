@@ -106,16 +106,6 @@ void TForm3::setUpQueryPage()
     bind(SpeedButton6, &TForm3::SpeedButton6Click);
 }
 
-void TForm3::settleNotes()
-{
-    // Closing the notes query drops a pending change without a word. It is
-    // settled first, the way a move to another note settles it: the editor
-    // writes back, a changed note is posted, an untouched one cancelled. A
-    // failed post raises here, before anything is closed.
-    if (Query1->active() && Query1->isEditing())
-        Query1->moveBy(0);
-}
-
 void TForm3::showSearchResult()
 {
     if (Query1->recordCount() >= 1)
@@ -133,7 +123,10 @@ void TForm3::SpeedButton1Click()
                        lv::MsgDlgBtn::OK);
         return;
     }
-    settleNotes();
+    // Closing the notes query would drop a pending change without a word;
+    // it is settled first, and a note that cannot be posted stops the search.
+    if (!settleNotes())
+        return;
     Query1->close();
     Query1->sql().clear();
     // The word reaches the engine only as a bound value, so quotes, colons and
@@ -161,7 +154,8 @@ void TForm3::SpeedButton10Click()
     if (Memo3->lineCount() == 0)
         return;
     // Outside the guard: a note that cannot be posted shows its own failure.
-    settleNotes();
+    if (!settleNotes())
+        return;
     try {
         Query1->close();
         Query1->sql().clear();
@@ -199,7 +193,8 @@ void TForm3::SpeedButton13Click()
 
 void TForm3::SpeedButton6Click()
 {
-    settleNotes();
+    if (!settleNotes())
+        return;
     Query1->close();
     Query1->sql().clear();
     Query1->sql().add(allNotesStatement);

@@ -237,7 +237,16 @@ QString createSample(const QString& folder, const QString& configPath, const QSt
         readDictionary(dictPrefix + QStringLiteral(".index"), dictPrefix + QStringLiteral(".dict.dz"));
     if (sodium_init() < 0)
         throw Failure(QStringLiteral("cannot start the encryption library"));
-    const QStringList created = createTables(folder);
+    QStringList created;
+    try {
+        created = createTables(folder);
+    } catch (const Failure& e) {
+        // A bank from before without its configuration: it is kept, and can be configured.
+        throw Failure(QString::fromStdString(e.what()) +
+                      QStringLiteral(" (to use the existing tables, write a configuration with: lorvessa-tables "
+                                     "config --folder %1 --config %2)")
+                          .arg(folder, configPath));
+    }
     const QDir dir(folder);
     try {
         {

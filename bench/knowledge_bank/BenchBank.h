@@ -20,10 +20,10 @@ public:
     explicit BenchBank(int notes)
     {
         generateNotes(m_dir.path(), notes);
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(m_dir.filePath(QStringLiteral("English.DB"))).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE English (Ing VARCHAR(40), Tur VARCHAR(80))", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        // The other tables that the window opens with its layout, empty.
+        createTable(QStringLiteral("English.DB"), "CREATE TABLE English (Ing VARCHAR(40), Tur VARCHAR(80))");
+        createTable(QStringLiteral("URL.DB"), "CREATE TABLE URL (URL VARCHAR(255))");
+        createTable(QStringLiteral("Urltext.db"), "CREATE TABLE Urltext (URL VARCHAR(255))");
         QFile config(m_dir.filePath(QStringLiteral("dbengine.ini")));
         config.open(QIODevice::WriteOnly);
         config.write("[Aliases]\nTolvane=" + m_dir.path().toUtf8() + "\n");
@@ -32,6 +32,14 @@ public:
     }
 
 private:
+    void createTable(const QString& file, const char* sql)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(m_dir.filePath(file)).constData(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
     QTemporaryDir m_dir;
 };
 

@@ -6,6 +6,7 @@
 #include "db/Session.h"
 #include "os/Exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -182,9 +183,14 @@ DataSet::~DataSet()
 {
     // Data sources outlive nothing of ours: tell them we are gone.
     const auto sources = m_dataSources;
-    for (DataSource* s : sources)
-        s->m_dataSet = nullptr;
     m_dataSources.clear();
+    for (DataSource* s : sources) {
+        s->m_dataSet = nullptr;
+        const auto links = s->m_links;
+        for (DataLink* l : links)
+            l->activeChanged();
+        Q_EMIT s->stateChanged();
+    }
     m_result.reset();
     m_connection.reset();
 }
@@ -374,9 +380,14 @@ void DataSet::doOpen()
     int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(raw);
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        QString text = QString::fromUtf8(sqlite3_errmsg(db));
         if (!created.isEmpty())
             conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
+        // A table that no file holds: say where its file was looked for.
+        static const QRegularExpression noTable(QStringLiteral("^no such table: ([\\p{L}\\p{N}_]+)$"));
+        const auto m = noTable.match(text);
+        if (m.hasMatch())
+            text += QStringLiteral(". File: ") + QDir(conn->folder()).filePath(m.captured(1) + QStringLiteral(".DB"));
         engineError(text);
     }
     if (!raw)

@@ -160,12 +160,10 @@ void DBEdit::updateRecord()
 
 void DBEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (field()) {
-            m_changed = false;
-            reload();
-            selectAll();
-        }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && field()) {
+        m_changed = false;
+        reload();
+        selectAll();
         event->accept();
         return;
     }

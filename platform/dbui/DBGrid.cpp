@@ -144,10 +144,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
-                    QAbstractItemView::SelectedClicked);
+    // F2 and typing edit the cell; a click only moves, so that choosing a note
+    // in the list never puts it into edit state.
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
-    setTabKeyNavigation(true);
+    // Rows scroll whole; a column wider than the grid scrolls sideways by pixels
+    // (by whole columns a single wide column could not be scrolled at all).
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTabKeyNavigation(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -517,8 +521,8 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     }
     // Typing or F2 in an empty result starts its first row.
     if (m_model->rowCount() == 0 && canModify() &&
-        ((event->key() == Qt::Key_F2 && plain) || (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-                                                  !(mods & Qt::ControlModifier)))) {
+        ((event->key() == Qt::Key_F2 && plain) ||
+         (!event->text().isEmpty() && event->text().at(0).isPrint() && !(mods & Qt::ControlModifier)))) {
         bool started = false;
         guarded([&] { started = m_link.edit(); });
         if (!started || !currentIndex().isValid())
@@ -532,23 +536,25 @@ void DBGrid::keyboardSearch(const QString&)
     // Letters edit the cell; they never jump to a matching row.
 }
 
-QModelIndex DBGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+bool DBGrid::focusNextPrevChild(bool next)
 {
-    // Tab stays within the grid's cells and does not wrap from the last to the first.
+    // Tab moves between the cells of the current row; past its last (or first)
+    // cell it moves the focus on to the window's next (or previous) control.
     const QModelIndex current = currentIndex();
-    if (cursorAction == MoveNext && current.isValid() && current.row() == m_model->rowCount() - 1 &&
-        current.column() == m_model->columnCount() - 1)
-        return current;
-    if (cursorAction == MovePrevious && current.isValid() && current.row() == 0 && current.column() == 0)
-        return current;
-    return QTableView::moveCursor(cursorAction, modifiers);
+    if (current.isValid()) {
+        const int column = current.column() + (next ? 1 : -1);
+        if (column >= 0 && column < m_model->columnCount()) {
+            setCurrentIndex(m_model->index(current.row(), column));
+            return true;
+        }
+    }
+    return QTableView::focusNextPrevChild(next);
 }
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool wouldOpen = trigger == AllEditTriggers || (editTriggers() & trigger);
-    if (!wouldOpen || state() == EditingState || !index.isValid() ||
-        !(m_model->flags(index) & Qt::ItemIsEditable))
+    if (!wouldOpen || state() == EditingState || !index.isValid() || !(m_model->flags(index) & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
     DataSet* set = dataSet();
     if (!set || !set->active() || index.row() != set->currentDisplayRow())

@@ -4,6 +4,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QPainter>
 #include <QPointer>
 #include <QTableView>
 
@@ -79,8 +80,7 @@ public:
 
 Q_SIGNALS:
     // Called for every data cell while it is painted; the data set reads the painted row.
-    void drawColumnCell(QPainter* painter, const QRect& rect, int column, lv::Field* field,
-                        lv::GridDrawStates state);
+    void drawColumnCell(QPainter* painter, const QRect& rect, int column, lv::Field* field, lv::GridDrawStates state);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,7 +89,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void changeEvent(QEvent* event) override;
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class Link : public DataLink

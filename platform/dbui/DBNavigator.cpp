@@ -20,8 +20,8 @@ struct ButtonInfo
 };
 
 constexpr ButtonInfo buttonInfo[DBNavigator::buttonCount] = {
-    {"nbFirst", u"İlk"},     {"nbPrior", u"Önceki"},  {"nbNext", u"Sonraki"}, {"nbLast", u"Son"},
-    {"nbInsert", u"Yeni"},   {"nbDelete", u"Sil"},    {"nbEdit", u"Düzelt"},  {"nbPost", u"Kaydet"},
+    {"nbFirst", u"İlk"},     {"nbPrior", u"Önceki"},   {"nbNext", u"Sonraki"}, {"nbLast", u"Son"},
+    {"nbInsert", u"Yeni"},   {"nbDelete", u"Sil"},     {"nbEdit", u"Düzelt"},  {"nbPost", u"Kaydet"},
     {"nbCancel", u"Vazgeç"}, {"nbRefresh", u"Tazele"},
 };
 

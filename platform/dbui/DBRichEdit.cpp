@@ -192,9 +192,9 @@ void DBRichEdit::loadMemo()
                 m_loadedValue = value;
                 m_noteLoaded = true;
             } catch (const Exception&) {
-                loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
+                showLoadFailure();
             } catch (const std::bad_alloc&) {
-                loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
+                showLoadFailure();
             }
         }
         // Undo must not bring back the note shown before.
@@ -202,6 +202,12 @@ void DBRichEdit::loadMemo()
     }
     setModified(false);
     updateReadOnly();
+}
+
+void DBRichEdit::showLoadFailure()
+{
+    // Neither rich nor plain text: the failure's own text stands in for the note.
+    loadFromBytes(QByteArray("(") + loadFailedText().toLatin1() + QByteArray(")"));
 }
 
 void DBRichEdit::loadIfNeeded()
@@ -242,6 +248,7 @@ void DBRichEdit::updateReadOnly()
     // Refusing typing is not being read-only: the caret still moves and selects.
     if (refuse)
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    viewport()->setCursor(Qt::IBeamCursor);
 }
 
 bool DBRichEdit::beginEdit()
@@ -298,12 +305,18 @@ void DBRichEdit::pastePlainFromClipboard()
 bool DBRichEdit::changesText(QKeyEvent* event) const
 {
     static const QKeySequence::StandardKey changing[] = {
-        QKeySequence::Paste,           QKeySequence::Cut,
-        QKeySequence::Undo,            QKeySequence::Redo,
-        QKeySequence::Delete,          QKeySequence::Backspace,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine,
-        QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::InsertParagraphSeparator,
+        QKeySequence::InsertLineSeparator,
     };
     for (QKeySequence::StandardKey key : changing)
         if (event->matches(key))

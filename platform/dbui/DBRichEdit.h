@@ -93,12 +93,13 @@ private:
     bool editing() const;
     void followState();
     void loadIfNeeded();
+    void showLoadFailure();
     void updateReadOnly();
     bool changesText(QKeyEvent* event) const;
 
     std::unique_ptr<Link> m_link;
     QString m_dataField;
-    QVariant m_loadedValue;    // the stored value of the last load
+    QVariant m_loadedValue; // the stored value of the last load
     bool m_noteLoaded = false;
     bool m_loadingValue = false;
     bool m_writing = false;

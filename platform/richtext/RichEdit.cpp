@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
@@ -79,8 +80,14 @@ QString richText(QString text)
     return text;
 }
 
+// Upper case by the Turkish rules, one character for one, so that "istanbul"
+// finds "İstanbul" and "ılık" finds "ILIK" but not "ilik".
 QChar upper(QChar c)
 {
+    if (c == QLatin1Char('i'))
+        return QChar(0x0130);
+    if (c == QChar(0x0131))
+        return QLatin1Char('I');
     return c.toUpper();
 }
 
@@ -408,7 +415,9 @@ void RichEdit::loadFromStream(QIODevice& device)
     if (!device.isReadable())
         throw EOutOfResources(loadFailedText());
     const QByteArray bytes = device.readAll();
-    if (device.isSequential() ? false : !device.atEnd())
+    // A read that stopped early would load a cut-off note as if it were whole.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if ((file && file->error() != QFileDevice::NoError) || (!device.isSequential() && !device.atEnd()))
         throw EOutOfResources(loadFailedText());
     loadFromBytes(bytes);
 }

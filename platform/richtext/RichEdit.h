@@ -124,7 +124,8 @@ public:
 
     // Position (CR LF counting) of the first match of `text` in [start, end)
     // of plainText(), or -1. end < 0 means the end of the text. Without
-    // foMatchCase letters compare by their upper-case forms; foWholeWord
+    // foMatchCase letters compare by their upper-case forms by the Turkish
+    // rules (i with İ, ı with I); foWholeWord
     // wants no letter or digit on either side; without foDown the last match
     // in the range is found.
     int findText(const QString& text, int start, int end, int options) const;

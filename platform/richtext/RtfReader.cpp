@@ -240,6 +240,7 @@ private:
     QTextCharFormat m_format;
     bool m_formatValid = false;
     bool m_sawParagraph = false;
+    bool m_endsWithParagraph = false; // nothing shown since the last \par
 };
 
 void Reader::run()
@@ -266,7 +267,7 @@ void Reader::run()
                 if (n == 'b' && m_pos + 4 < m_size && m_data[m_pos + 2] == 'i' && m_data[m_pos + 3] == 'n' &&
                     !isLetter(m_data[m_pos + 4])) {
                     m_pos += 4;
-                    // fall through to the general parser for the number
+                    // Binary data may hold braces: its bytes are skipped by count.
                     bool neg = false;
                     if (m_pos < m_size && m_data[m_pos] == '-') {
                         neg = true;
@@ -360,8 +361,13 @@ void Reader::run()
         commitFont();
     flushRun();
     // Text pasted without a paragraph break of its own keeps the paragraph it lands in.
-    if (m_wholeDocument || m_sawParagraph)
+    if (m_wholeDocument && m_endsWithParagraph) {
+        // A document's last paragraph ends with its own \par, as rich-edit
+        // controls write it; that mark makes no further, empty paragraph.
+        m_cursor.deletePreviousChar();
+    } else if (m_wholeDocument || m_sawParagraph) {
         finishParagraphProps();
+    }
 }
 
 void Reader::openGroup()
@@ -419,6 +425,7 @@ void Reader::commitFont()
     if (m_fontOpen && m_fontNumber >= 0) {
         m_fontEntry.name = m_fontEntry.name.trimmed();
         m_fonts.insert(m_fontNumber, m_fontEntry);
+        m_formatValid = false; // a cached format may name this font
     }
     m_fontOpen = false;
     m_fontNumber = -1;
@@ -432,6 +439,7 @@ void Reader::commitColor()
     else
         m_colors.append(QColor(std::clamp(m_red, 0, 255), std::clamp(m_green, 0, 255), std::clamp(m_blue, 0, 255)));
     m_red = m_green = m_blue = -1;
+    m_formatValid = false;
 }
 
 void Reader::controlWord(std::string_view word, bool hasParam, int param)
@@ -706,6 +714,7 @@ void Reader::appendUnit(char16_t unit)
         m_runStateValid = true;
     }
     m_run.append(QChar(unit));
+    m_endsWithParagraph = false;
 }
 
 QTextCharFormat Reader::charFormat(const CharState& ch)
@@ -769,6 +778,7 @@ void Reader::paragraph()
     finishParagraphProps();
     m_cursor.insertBlock(m_cursor.blockFormat(), charFormat(cur().ch));
     m_sawParagraph = true;
+    m_endsWithParagraph = true;
 }
 
 } // namespace

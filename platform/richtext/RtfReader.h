@@ -26,8 +26,10 @@ constexpr int kMaxRtfDepth = 256;
 // Anything else is for the caller to read as plain text.
 bool isRtf(QByteArrayView source);
 
-// Replaces the document's whole content by the source. Returns false, leaving
-// the document as it was, when the source is not rich text.
+// Replaces the document's whole content by the source. A \par that ends the
+// source ends the last paragraph (as rich-edit controls and word processors
+// write it) and opens no empty one. Returns false, leaving the document as it
+// was, when the source is not rich text.
 bool readRtf(QByteArrayView source, QTextDocument* document);
 
 // Inserts the source at the cursor, replacing its selection, as one undo

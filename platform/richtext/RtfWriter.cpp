@@ -47,7 +47,8 @@ struct RunState
 class Writer
 {
 public:
-    Writer(const QTextDocument* doc, const RtfWriteOptions& options) : m_doc(doc), m_options(options)
+    Writer(const QTextDocument* doc, const RtfWriteOptions& options, bool finalParagraphMark)
+        : m_doc(doc), m_options(options), m_finalParagraphMark(finalParagraphMark)
     {
         const QFont base = doc->defaultFont();
         m_defaultFamily = base.family();
@@ -68,6 +69,7 @@ private:
 
     const QTextDocument* m_doc;
     RtfWriteOptions m_options;
+    bool m_finalParagraphMark;
     QString m_defaultFamily;
     int m_defaultHalfPoints = 24;
     QList<FontKey> m_fonts;
@@ -243,7 +245,9 @@ QByteArray Writer::run()
         }
         if (!any)
             emitChar(block.charFormat(), codePage); // the empty paragraph's own format
-        if (block.next().isValid()) {
+        // A whole document ends every paragraph with \par, the last one too;
+        // a selection has a paragraph mark only where it takes one.
+        if (block.next().isValid() || m_finalParagraphMark) {
             m_body.append("\\par\r\n");
             m_needDelimiter = false;
         }
@@ -285,7 +289,7 @@ QByteArray Writer::run()
 
 QByteArray writeRtf(const QTextDocument* document, const RtfWriteOptions& options)
 {
-    return Writer(document, options).run();
+    return Writer(document, options, true).run();
 }
 
 QByteArray writeRtf(const QTextCursor& selection, const RtfWriteOptions& options)
@@ -297,7 +301,7 @@ QByteArray writeRtf(const QTextCursor& selection, const RtfWriteOptions& options
         QTextCursor c(&part);
         c.insertFragment(selection.selection());
     }
-    return Writer(&part, options).run();
+    return Writer(&part, options, false).run();
 }
 
 } // namespace lv

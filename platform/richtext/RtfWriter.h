@@ -24,7 +24,9 @@ struct RtfWriteOptions
 // text and the same formats.
 QByteArray writeRtf(const QTextDocument* document, const RtfWriteOptions& options = {});
 
-// The cursor's selection only (nothing selected: an empty document).
+// The cursor's selection only (nothing selected: an empty document). Unlike a
+// whole document, its last paragraph has no \par unless the selection takes
+// the paragraph's end, so that pasting it adds no paragraph break.
 QByteArray writeRtf(const QTextCursor& selection, const RtfWriteOptions& options = {});
 
 } // namespace lv

@@ -2,7 +2,9 @@
 
 #include "HandlerCall.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace lv {
 
@@ -17,6 +19,25 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::userEdited);
     connect(this, &QComboBox::activated, this, &ComboBox::userChose);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event)
+{
+    // Qt's box takes a typed text that matches an entry for a choice of that
+    // entry when it loses the focus (to a message box, say). That is no choice
+    // of the user's: it raises no click and changes no text.
+    m_editLosingFocus = true;
+    const QString text = currentText();
+    const int index = currentIndex();
+    {
+        const QSignalBlocker block(this);
+        QComboBox::focusOutEvent(event);
+        if (currentIndex() != index)
+            setCurrentIndex(index);
+        if (currentText() != text)
+            setEditText(text);
+    }
+    m_editLosingFocus = false;
 }
 
 QString ComboBox::text() const
@@ -41,6 +62,8 @@ void ComboBox::userEdited()
 
 void ComboBox::userChose(int index)
 {
+    if (m_editLosingFocus)
+        return;
     if (index >= 0 && currentText() != itemText(index))
         setEditText(itemText(index));
     if (!callHandler(m_onClick))

@@ -31,12 +31,16 @@ Q_SIGNALS:
     void changed();
     void clickedEntry();
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void userEdited();
     void userChose(int index);
 
     std::function<void()> m_onChange;
     std::function<void()> m_onClick;
+    bool m_editLosingFocus = false;
 };
 
 } // namespace lv

@@ -456,7 +456,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::newRow("syntax") << QStringLiteral("selec * from notbook")
                                 << QStringLiteral("near \"selec\": syntax error");
-        QTest::newRow("no table") << QStringLiteral("select * from yok") << QStringLiteral("no such table: yok");
+        QTest::newRow("no table") << QStringLiteral("select * from yok")
+                                  << QStringLiteral("no such table: yok. File: ");
         QTest::newRow("empty") << QStringLiteral("\n\n\n\n\n") << QStringLiteral("The statement is empty");
         QTest::newRow("two statements") << QStringLiteral("select * from notbook; delete from notbook")
                                         << QStringLiteral("Only one statement can run at a time");
@@ -472,7 +473,7 @@ private Q_SLOTS:
             q->open();
             QFAIL("open should fail");
         } catch (const EDBEngineError& e) {
-            QCOMPARE(e.message(), error);
+            QVERIFY2(e.message().startsWith(error), qPrintable(e.message()));
         }
         QVERIFY(!q->active());
         QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select count(*) from notbook")),
@@ -616,6 +617,37 @@ private Q_SLOTS:
         link.events.clear();
         q->close();
         QCOMPARE(link.events, QStringList{QStringLiteral("active")});
+    }
+
+    void componentsMayGoInAnyOrder()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("A")});
+        auto link = std::make_unique<RecordingLink>();
+        auto source = std::make_unique<DataSource>();
+        auto q = notesQuery();
+        source->setDataSet(q.get());
+        link->setDataSource(source.get());
+        q->open();
+        link->events.clear();
+        q.reset(); // the data set first: the source forgets it, the link hears of it
+        QCOMPARE(source->dataSet(), nullptr);
+        QVERIFY(link->events.contains(QStringLiteral("active")));
+        QVERIFY(!link->active());
+        QCOMPARE(source->state(), DataSetState::Inactive);
+        source.reset(); // then the source: the link forgets it
+        QCOMPARE(link->dataSource(), nullptr);
+        // And the other way round: a link and a source leaving an open data set.
+        auto q2 = notesQuery();
+        auto s2 = std::make_unique<DataSource>();
+        s2->setDataSet(q2.get());
+        RecordingLink l2;
+        l2.setDataSource(s2.get());
+        q2->open();
+        s2.reset();
+        QVERIFY(q2->dataSources().empty());
+        q2->next();
+        q2->close();
     }
 
     void gridReadsRowsWithoutMoving()

@@ -49,7 +49,10 @@ public:
         layout->addWidget(other);
         window.resize(400, 300);
         window.show();
-        QApplication::setActiveWindow(&window);
+        if (QTest::qWaitForWindowExposed(&window)) {
+            window.activateWindow();
+            QApplication::setActiveWindow(&window);
+        }
         if (open)
             query->open();
     }
@@ -72,8 +75,11 @@ public:
     }
 
     // The stored Answer of note n as the table file holds it.
-    QVariant stored(int n) { return folder.scalar(QStringLiteral("notbook.DB"),
-                                                  QStringLiteral("SELECT Answer FROM notbook WHERE rowid = %1").arg(n)); }
+    QVariant stored(int n)
+    {
+        return folder.scalar(QStringLiteral("notbook.DB"),
+                             QStringLiteral("SELECT Answer FROM notbook WHERE rowid = %1").arg(n));
+    }
 
     // Selects [start, start + length) in CR LF positions.
     void select(int start, int length)

@@ -173,6 +173,29 @@ private Q_SLOTS:
         QVERIFY2(firstInk >= 2 && firstInk <= 4, qPrintable(QString::number(firstInk)));
     }
 
+    void theCurrentCellHasADottedFocusRectangleWhileFocused()
+    {
+        Setup s;
+        connect(
+            s.grid, &lv::DBGrid::drawColumnCell, s.grid,
+            [](QPainter* p, const QRect& rect, int, lv::Field*, lv::GridDrawStates) { p->fillRect(rect, Qt::white); });
+        auto edgeInk = [&](int row) {
+            const QImage image = s.grid->viewport()->grab().toImage();
+            const QRect cell = s.grid->visualRect(s.grid->model()->index(row, 0));
+            int dark = 0;
+            for (int x = cell.left() + 4; x < cell.left() + 40; ++x)
+                if (QColor(image.pixel(x, cell.top())).lightness() < 128)
+                    ++dark;
+            return dark;
+        };
+        QVERIFY(s.grid->hasFocus());
+        const int dots = edgeInk(0);
+        QVERIFY2(dots > 8 && dots < 30, qPrintable(QString::number(dots))); // every other pixel
+        QCOMPARE(edgeInk(1), 0);
+        s.other->setFocus();
+        QCOMPARE(edgeInk(0), 0);
+    }
+
     void arrowsPagesAndClicksMoveTheCurrentRow()
     {
         Setup s(30);
@@ -183,7 +206,12 @@ private Q_SLOTS:
         QTest::keyClick(s.grid, Qt::Key_Up);
         QCOMPARE(s.q().recNo(), 1);
         QTest::keyClick(s.grid, Qt::Key_PageDown);
-        QVERIFY(s.q().recNo() > 5);
+        const int paged = s.q().recNo();
+        QVERIFY(paged > 5);
+        QTest::keyClick(s.grid, Qt::Key_PageUp);
+        QCOMPARE(s.q().recNo(), 1);
+        QTest::keyClick(s.grid, Qt::Key_PageDown);
+        QCOMPARE(s.q().recNo(), paged);
         QTest::keyClick(s.grid, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(s.q().recNo(), 30);
         QCOMPARE(s.grid->currentIndex().row(), 29);
@@ -192,6 +220,25 @@ private Q_SLOTS:
         QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.cellCentre(3));
         QCOMPARE(s.q().recNo(), 4);
         QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+        // A second click on the current note opens no editor and changes no state.
+        QTest::mouseClick(s.grid->viewport(), Qt::LeftButton, {}, s.cellCentre(3));
+        QVERIFY(!s.grid->cellEditor());
+        QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+    }
+
+    void tabMovesAlongTheRowThenLeavesTheGrid()
+    {
+        Setup s;
+        s.grid->addColumn(QStringLiteral("Category"), QStringLiteral("Kategori"), 80);
+        QCOMPARE(s.grid->model()->columnCount(), 2);
+        QCOMPARE(s.grid->currentIndex().column(), 0);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        QCOMPARE(s.q().recNo(), 1);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.other);
+        QCOMPARE(s.q().recNo(), 1);
     }
 
     void downOnTheLastRowStartsANewRow()
@@ -335,9 +382,10 @@ private Q_SLOTS:
     {
         Setup s;
         // The table refuses empty topics from now on.
-        s.notes.folder.exec(QStringLiteral("notbook.DB"),
-                            QStringLiteral("CREATE TRIGGER noempty BEFORE UPDATE ON notbook WHEN "
-                                           "coalesce(NEW.Question, '') = '' BEGIN SELECT RAISE(ABORT, 'empty topic'); END;"));
+        s.notes.folder.exec(
+            QStringLiteral("notbook.DB"),
+            QStringLiteral("CREATE TRIGGER noempty BEFORE UPDATE ON notbook WHEN "
+                           "coalesce(NEW.Question, '') = '' BEGIN SELECT RAISE(ABORT, 'empty topic'); END;"));
         QTest::keyClick(s.grid, Qt::Key_F2);
         s.grid->cellEditor()->clear();
         s.grid->cellEditor()->setModified(true);

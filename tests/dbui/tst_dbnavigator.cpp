@@ -12,8 +12,8 @@ using namespace lvtest;
 
 namespace {
 
-const char* const names[] = {"nbFirst", "nbPrior", "nbNext", "nbLast",   "nbInsert",
-                             "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"};
+const char* const names[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                             "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
 
 } // namespace
 
@@ -62,8 +62,8 @@ private Q_SLOTS:
     void tenFlatButtonsWithTheirHints()
     {
         Setup s;
-        const QStringList hints = {QStringLiteral("İlk"),   QStringLiteral("Önceki"), QStringLiteral("Sonraki"),
-                                   QStringLiteral("Son"),   QStringLiteral("Yeni"),   QStringLiteral("Sil"),
+        const QStringList hints = {QStringLiteral("İlk"),    QStringLiteral("Önceki"), QStringLiteral("Sonraki"),
+                                   QStringLiteral("Son"),    QStringLiteral("Yeni"),   QStringLiteral("Sil"),
                                    QStringLiteral("Düzelt"), QStringLiteral("Kaydet"), QStringLiteral("Vazgeç"),
                                    QStringLiteral("Tazele")};
         QCOMPARE(s.nav->findChildren<QToolButton*>().size(), 10);

@@ -430,8 +430,9 @@ void TestDBRichEdit::failedLoad()
     sqlite3* other = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(f.folder.file(QStringLiteral("notbook.DB"))).constData(), &other),
              SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                 "UPDATE notbook SET Category = Category;",
+    QCOMPARE(sqlite3_exec(other,
+                          "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                          "UPDATE notbook SET Category = Category;",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
     bool raised = false;

@@ -55,6 +55,9 @@ public:
         for (const WordPair& w : words)
             sql += QStringLiteral("INSERT INTO English VALUES (%1, %2);").arg(sqlText(w.ing), sqlText(w.tur));
         folder.exec(QStringLiteral("English.DB"), sql);
+        // The other tables that the window opens with its layout.
+        folder.exec(QStringLiteral("URL.DB"), QStringLiteral("CREATE TABLE URL (URL VARCHAR(255))"));
+        folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("CREATE TABLE Urltext (URL VARCHAR(255))"));
 
         form = std::make_unique<TForm3>();
         form->show();

@@ -1,6 +1,6 @@
-#include "knowledge_bank/AdresU.h"
+#include "BankFixture.h"
 
-#include "../db/DbFixture.h"
+#include "knowledge_bank/AdresU.h"
 
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
@@ -34,8 +34,8 @@ class TestAdresU : public QObject
 {
     Q_OBJECT
 
-    // The tables that the window opens with its layout.
-    std::unique_ptr<lvtest::DbFolder> m_folder;
+    // The window opens its data sets as it is created.
+    std::unique_ptr<lvtest::Bank> m_bank = std::make_unique<lvtest::Bank>();
     std::unique_ptr<TForm3> m_form;
 
     TForm3* form()
@@ -65,13 +65,6 @@ class TestAdresU : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_folder = std::make_unique<lvtest::DbFolder>();
-        m_folder->makeNotes({QStringLiteral("Birinci")});
-        m_folder->exec(QStringLiteral("English.DB"), QStringLiteral("CREATE TABLE English (Ing VARCHAR(40), Tur VARCHAR(80))"));
-    }
-
     void windowProperties()
     {
         auto* f = form();
@@ -296,7 +289,10 @@ private Q_SLOTS:
                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(names, sorted);
         QCOMPARE(f->ComboBox1->text(), QStringLiteral("Verdana"));
-        QCOMPARE(f->ComboBox2->text(), QStringLiteral("8"));
+        // The size of the note's selection: an RTF note without a size of its
+        // own reads at the format's default of 12 points.
+        QCOMPARE(f->ComboBox2->text(), QString::number(f->DBRichEdit1->selAttrSize()));
+        QCOMPARE(f->DBRichEdit1->selAttrSize(), 12);
         QCOMPARE(f->ComboBox1->maxVisibleItems(), 8);
         QVERIFY(!f->DBRichEdit1->hideSelection());
     }
@@ -401,10 +397,9 @@ private Q_SLOTS:
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
         f->ComboBox1->setFocus();
-        // The topic list keeps Tab for its cells, so the walk ends there.
         const QList<QWidget*> expected = {f->ComboBox2, f->DBRichEdit1, f->DBEdit2,
                                           f->DBEdit6,   f->RichEdit1,   f->PageControl2->tabBar(),
-                                          f->DBGrid2};
+                                          f->DBGrid2,   f->Edit1,       f->ComboBox1->lineEdit()};
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == f->ComboBox1 || focus == f->ComboBox1->lineEdit());
         for (QWidget* next : expected) {

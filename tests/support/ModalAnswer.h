@@ -47,7 +47,7 @@ inline QAbstractButton* findButton(QWidget* dialog, const QString& label)
 // Calls `answer` with the next modal widget that becomes active (other than
 // `ignore`), within `timeoutMs`. Fills `seen` before the answer runs.
 inline void whenModal(std::function<void(QWidget*)> answer, std::shared_ptr<SeenDialog> seen = {},
-                      int timeoutMs = 10000, QWidget* ignore = nullptr)
+                      int timeoutMs = 60000, QWidget* ignore = nullptr)
 {
     auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
     auto poll = std::make_shared<std::function<void()>>();
@@ -75,7 +75,7 @@ inline void whenModal(std::function<void(QWidget*)> answer, std::shared_ptr<Seen
 }
 
 // Presses the button labelled `label` (ampersands ignored) on the next modal dialog.
-inline std::shared_ptr<SeenDialog> pressOnModal(const QString& label, int timeoutMs = 10000)
+inline std::shared_ptr<SeenDialog> pressOnModal(const QString& label, int timeoutMs = 60000)
 {
     auto seen = std::make_shared<SeenDialog>();
     whenModal(

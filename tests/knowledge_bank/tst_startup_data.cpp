@@ -1,0 +1,68 @@
+#include "BankFixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+// The real start-up over an alias folder: the main window's data sets open as
+// it is created, and a table that cannot be opened ends the program.
+class TestStartupData : public QObject
+{
+    Q_OBJECT
+
+    QStringList run(lvtest::Bank& bank, int& exitCode)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LORVESSA_DB_CONFIG"), bank.config());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Each run its own single-instance guard.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), bank.folder());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(MAINWINDOW_PROBE), {});
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        exitCode = process.exitCode();
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private Q_SLOTS:
+    void allTablesPresent()
+    {
+        lvtest::Bank bank;
+        int code = -1;
+        const QStringList out = run(bank, code);
+        QCOMPARE(code, 0);
+        QVERIFY2(out.contains(QStringLiteral("open=Query1,tbIng,Table1,tburltext")), qPrintable(out.join(u'|')));
+    }
+
+    void aMissingTableShowsTheApplicationErrorAndEnds_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("notes table") << QStringLiteral("notbook.DB");
+        QTest::newRow("Urltext.db") << QStringLiteral("Urltext.db");
+    }
+    void aMissingTableShowsTheApplicationErrorAndEnds()
+    {
+        QFETCH(QString, missing);
+        lvtest::Bank bank;
+        bank.remove(missing);
+        int code = -1;
+        const QStringList out = run(bank, code);
+        QCOMPARE(code, 1);
+        QVERIFY2(out.contains(QStringLiteral("box.title=Application Error")), qPrintable(out.join(u'|')));
+        bool named = false;
+        for (const QString& line : out)
+            named = named || (line.startsWith(QStringLiteral("box.text=")) &&
+                              line.contains(QFileInfo(missing).completeBaseName(), Qt::CaseInsensitive));
+        QVERIFY2(named, qPrintable(out.join(u'|')));
+        QVERIFY(out.last() == QStringLiteral("exit 1"));
+        for (const QString& line : out)
+            QVERIFY(!line.startsWith(QStringLiteral("open=")));
+    }
+};
+
+QTEST_MAIN(TestStartupData)
+#include "tst_startup_data.moc"

@@ -1,0 +1,558 @@
+#include "RtfDescribe.h"
+
+#include "richtext/RichEdit.h"
+#include "richtext/RtfReader.h"
+
+#include "os/Exception.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+using lv::RichEdit;
+
+namespace {
+
+// "ab" and "cd" as two paragraphs, in the note editor's font.
+void setUpEditor(RichEdit& edit, const QByteArray& content)
+{
+    edit.setDefaultFont(QFont(QStringLiteral("Verdana"), 8), lv::rtf::TurkishCharset);
+    edit.loadFromBytes(content);
+}
+
+int pdfPageCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pdf = QString::fromLatin1(f.readAll());
+    return int(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+QString failureText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const lv::Exception& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestRichEdit : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void plainTextCountsParagraphBreaksTwice()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "ab\r\ncd");
+        QCOMPARE(edit.plainText(), QStringLiteral("ab\r\ncd"));
+        QCOMPARE(edit.textLength(), 6);
+        QCOMPARE(edit.findText(QStringLiteral("cd"), 0, -1, lv::foDown), 4);
+        edit.setSelStart(4);
+        edit.setSelLength(2);
+        QCOMPARE(edit.selStart(), 4);
+        QCOMPARE(edit.selLength(), 2);
+        QCOMPARE(edit.selText(), QStringLiteral("cd"));
+    }
+
+    void positions_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("wantStart");
+        QTest::addColumn<int>("wantLength");
+        QTest::addColumn<QString>("selected");
+        // Text: "ab" CR LF "cd" CR LF CR LF "ef" (an empty third paragraph)
+        QTest::newRow("first paragraph") << 0 << 2 << 0 << 2 << QStringLiteral("ab");
+        QTest::newRow("over a break") << 1 << 4 << 1 << 4 << QStringLiteral("b\r\nc");
+        QTest::newRow("break itself") << 2 << 2 << 2 << 2 << QStringLiteral("\r\n");
+        QTest::newRow("start inside CR LF falls on the paragraph end") << 3 << 3 << 2 << 3 << QStringLiteral("\r\nc");
+        QTest::newRow("empty paragraph") << 8 << 4 << 8 << 4 << QStringLiteral("\r\nef");
+        QTest::newRow("last paragraph") << 10 << 2 << 10 << 2 << QStringLiteral("ef");
+        QTest::newRow("length beyond the end") << 10 << 99 << 10 << 2 << QStringLiteral("ef");
+        QTest::newRow("start beyond the end") << 99 << 1 << 12 << 0 << QString();
+        QTest::newRow("whole text") << 0 << 12 << 0 << 12 << QStringLiteral("ab\r\ncd\r\n\r\nef");
+        QTest::newRow("negative values") << -5 << -1 << 0 << 0 << QString();
+    }
+    void positions()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, wantStart);
+        QFETCH(int, wantLength);
+        QFETCH(QString, selected);
+        RichEdit edit;
+        setUpEditor(edit, "ab\ncd\n\nef");
+        QCOMPARE(edit.plainText(), QStringLiteral("ab\r\ncd\r\n\r\nef"));
+        edit.setSelStart(start);
+        QCOMPARE(edit.selLength(), 0); // setting the start collapses the selection
+        edit.setSelLength(length);
+        QCOMPARE(edit.selStart(), wantStart);
+        QCOMPARE(edit.selLength(), wantLength);
+        QCOMPARE(edit.selText(), selected);
+    }
+
+    void everyDocumentPositionMapsBack()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "one\ntwo\u2028x\n\nthree");
+        const int count = edit.document()->characterCount() - 1;
+        for (int p = 0; p <= count; ++p)
+            QCOMPARE(edit.toDocumentPosition(edit.toRichPosition(p)), p);
+        QCOMPARE(edit.textLength(), int(edit.plainText().size()));
+    }
+
+    void lineBreakCountsOnce()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1 ab\\line cd\\par ef}");
+        QCOMPARE(edit.plainText(), QStringLiteral("ab\vcd\r\nef"));
+        QCOMPARE(edit.findText(QStringLiteral("ef"), 0, -1, lv::foDown), 7);
+    }
+
+    void setSelTextReplacesTheSelection()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1 a\\b bc\\b0 d}");
+        edit.setSelStart(1);
+        edit.setSelLength(2);
+        edit.setSelText(QStringLiteral("X\r\nY"));
+        QCOMPARE(edit.plainText(), QStringLiteral("aX\r\nYd"));
+    }
+
+    // The selection's attributes are those of its first character.
+    void attributesOverMixedSelections_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<int>("pitch");
+        // "plain" in the base font, "bold" in Arial 14 red, "italic" in Courier fixed western
+        QTest::newRow("plain first") << 0 << 9 << QStringLiteral("Verdana") << 8 << 0 << QColor() << 162 << 0;
+        QTest::newRow("bold first") << 5 << 8 << QStringLiteral("Arial") << 14 << int(lv::fsBold)
+                                    << QColor(255, 0, 0) << 162 << int(lv::fpVariable);
+        QTest::newRow("italic underlined") << 9 << 3 << QStringLiteral("Courier New") << 10
+                                           << int(lv::fsItalic | lv::fsUnderline | lv::fsStrikeOut) << QColor()
+                                           << 0 << int(lv::fpFixed);
+        QTest::newRow("caret after bold takes bold") << 8 << 0 << QStringLiteral("Arial") << 14 << int(lv::fsBold)
+                                                     << QColor(255, 0, 0) << 162 << int(lv::fpVariable);
+        QTest::newRow("caret at the start") << 0 << 0 << QStringLiteral("Verdana") << 8 << 0 << QColor() << 162 << 0;
+    }
+    void attributesOverMixedSelections()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1{\\fonttbl{\\f0\\fcharset162 Verdana;}{\\f1\\fcharset162\\fprq2 Arial;}{\\f2\\fcharset0\\fprq1 "
+                          "Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs16 plain{\\f1\\fs28\\b\\cf1 bold}"
+                          "{\\f2\\fs20\\i\\ul\\strike italic}}");
+        edit.setSelStart(start);
+        edit.setSelLength(length);
+        const lv::CharAttributes a = edit.selAttributes();
+        QTEST(a.name, "name");
+        QTEST(a.size, "size");
+        QTEST(a.style, "style");
+        QTEST(a.color, "color");
+        QTEST(a.charset, "charset");
+        QTEST(a.pitch, "pitch");
+    }
+
+    void textWithoutFormatTakesTheBaseFont()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "plain words");
+        edit.selectAll();
+        QCOMPARE(edit.selAttrName(), QStringLiteral("Verdana"));
+        QCOMPARE(edit.selAttrSize(), 8);
+        QCOMPARE(edit.selAttrCharset(), int(lv::rtf::TurkishCharset));
+        QVERIFY(!edit.selAttrColor().isValid());
+    }
+
+    void attributesAreWrittenToTheWholeSelection()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1 a{\\i b}{\\b c}d}");
+        edit.selectAll();
+        // A partly italic selection comes out uniform in every flag.
+        edit.setSelAttrStyle(lv::fsBold);
+        edit.setSelAttrName(QStringLiteral("Default"));
+        edit.setSelAttrSize(12);
+        edit.setSelAttrColor(QColor(0, 128, 0));
+        edit.setSelAttrCharset(0);
+        edit.setSelAttrPitch(lv::fpFixed);
+        QCOMPARE(lvtest::describe(*edit.document(), 162), QStringLiteral("L:[Default/0 12 p2 b #008000]abcd"));
+        edit.setSelAttrColor(QColor()); // back to the automatic colour
+        edit.setSelAttrSize(0);         // sizes are kept in what the control can show
+        QCOMPARE(lvtest::describe(*edit.document(), 162), QStringLiteral("L:[Default/0 1 p2 b]abcd"));
+        edit.setSelStart(1);
+        edit.setSelLength(2);
+        QCOMPARE(edit.selAttrStyle(), int(lv::fsBold));
+    }
+
+    void fontDialogAttributesApplyAsOne()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}a{\\cf1\\fs40 b}c}");
+        edit.selectAll();
+        lv::CharAttributes a = edit.selAttributes();
+        a.name = QStringLiteral("Tahoma");
+        a.style = lv::fsItalic | lv::fsStrikeOut;
+        edit.setSelAttributes(a);
+        QCOMPARE(lvtest::describe(*edit.document(), 162), QStringLiteral("L:[Tahoma/162 12 i s]abc"));
+    }
+
+    void caretFormatGoesToTypedText()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "ab");
+        edit.setSelStart(2);
+        edit.setSelAttrStyle(lv::fsBold);
+        QTest::keyClicks(&edit, QStringLiteral("X"));
+        QCOMPARE(edit.plainText(), QStringLiteral("abX"));
+        QCOMPARE(lvtest::describe(*edit.document(), 162), QStringLiteral("L:[Verdana/162 8]ab[Verdana/162 8 b]X"));
+    }
+
+    void alignmentOverThreeParagraphs()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "one\ntwo\nthree\nfour");
+        edit.setSelStart(1);  // inside "one"
+        edit.setSelLength(9); // into "three"
+        edit.setParaAlignment(lv::taCenter);
+        QCOMPARE(edit.paraAlignment(), int(lv::taCenter));
+        QStringList aligns;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            aligns << lvtest::describe(*edit.document()).section(QStringLiteral(" / "), b.blockNumber(), b.blockNumber()).left(2);
+        QCOMPARE(aligns, (QStringList{QStringLiteral("C:"), QStringLiteral("C:"), QStringLiteral("C:"), QStringLiteral("L:")}));
+        edit.setSelStart(15); // caret in "four"
+        edit.setParaAlignment(lv::taRightJustify);
+        QCOMPARE(edit.paraAlignment(), int(lv::taRightJustify));
+        edit.setSelStart(0);
+        QCOMPARE(edit.paraAlignment(), int(lv::taCenter));
+        edit.setParaAlignment(lv::taLeftJustify);
+        QCOMPARE(edit.paraAlignment(), int(lv::taLeftJustify));
+    }
+
+    void clipboardCarriesRtfAndText()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1 x\\b bold\\b0\\par y}");
+        edit.setSelStart(1);
+        edit.setSelLength(7);
+        edit.copyToClipboard();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), QStringLiteral("bold\ny"));
+        for (const char* mime : {"text/rtf", "application/rtf"}) {
+            const QByteArray rtf = data->data(QLatin1String(mime));
+            QVERIFY2(lv::isRtf(rtf), mime);
+            QTextDocument doc;
+            QVERIFY(lv::readRtf(rtf, &doc));
+            QCOMPARE(doc.toPlainText(), QStringLiteral("bold\ny"));
+            QCOMPARE(doc.begin().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+        }
+        QCOMPARE(edit.plainText(), QStringLiteral("xbold\r\ny")); // copy leaves the text alone
+    }
+
+    void cutMovesTheSelection()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "abcdef");
+        edit.setSelStart(2);
+        edit.setSelLength(2);
+        edit.cutToClipboard();
+        QCOMPARE(edit.plainText(), QStringLiteral("abef"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("cd"));
+        QVERIFY(edit.isModified());
+    }
+
+    void richPasteKeepsFormatsPlainPasteTakesTheInsertionPoint()
+    {
+        RichEdit source;
+        setUpEditor(source, "{\\rtf1\\b bold}");
+        source.selectAll();
+        source.copyToClipboard();
+
+        RichEdit rich;
+        setUpEditor(rich, "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\cf1 ab}");
+        rich.setSelStart(1);
+        rich.pasteFromClipboard();
+        QCOMPARE(rich.plainText(), QStringLiteral("aboldb"));
+        QCOMPARE(lvtest::describe(*rich.document(), 162),
+                 QStringLiteral("L:[Verdana/162 12 #0000ff]a[Verdana/162 12 b]bold[Verdana/162 12 #0000ff]b"));
+
+        RichEdit plain;
+        setUpEditor(plain, "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\cf1 ab}");
+        plain.setSelStart(1);
+        plain.setSelLength(1);
+        plain.pastePlainFromClipboard();
+        QCOMPARE(plain.plainText(), QStringLiteral("abold"));
+        QCOMPARE(lvtest::describe(*plain.document(), 162), QStringLiteral("L:[Verdana/162 12 #0000ff]abold"));
+    }
+
+    void pasteOfWholeParagraphsAddsNoExtraBreak()
+    {
+        RichEdit source;
+        setUpEditor(source, "one\ntwo\n");
+        source.selectAll(); // both paragraphs and the empty third
+        source.copyToClipboard();
+        RichEdit target;
+        setUpEditor(target, "x");
+        target.setSelStart(1);
+        target.pasteFromClipboard();
+        QCOMPARE(target.plainText(), QStringLiteral("xone\r\ntwo\r\n"));
+    }
+
+    void pasteOfTextOnly()
+    {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("x\r\ny\rz"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        RichEdit edit;
+        setUpEditor(edit, "");
+        edit.pasteFromClipboard();
+        QCOMPARE(edit.plainText(), QStringLiteral("x\r\ny\r\nz"));
+        QGuiApplication::clipboard()->clear();
+        edit.pastePlainFromClipboard();
+        QCOMPARE(edit.plainText(), QStringLiteral("x\r\ny\r\nz"));
+    }
+
+    void undoTakesBackTheLastChange()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "note");
+        QVERIFY(!edit.document()->isUndoAvailable()); // a load is not undoable
+        edit.setSelStart(4);
+        QTest::keyClicks(&edit, QStringLiteral("s"));
+        edit.selectAll();
+        edit.setSelAttrStyle(lv::fsBold);
+        edit.undo();
+        QCOMPARE(edit.plainText(), QStringLiteral("notes"));
+        QCOMPARE(edit.selAttrStyle(), 0);
+        edit.undo();
+        QCOMPARE(edit.plainText(), QStringLiteral("note"));
+        edit.clear();
+        QCOMPARE(edit.plainText(), QString());
+        edit.undo();
+        QCOMPARE(edit.plainText(), QStringLiteral("note"));
+    }
+
+    void modifiedFlagAndChangeSignal()
+    {
+        RichEdit edit;
+        QSignalSpy changed(&edit, &RichEdit::contentChanged);
+        setUpEditor(edit, "{\\rtf1 text}");
+        QVERIFY(!edit.isModified()); // loading clears it
+        QVERIFY(changed.count() >= 1);
+        changed.clear();
+        edit.setSelStart(4);
+        QTest::keyClicks(&edit, QStringLiteral("!"));
+        QVERIFY(edit.isModified());
+        QCOMPARE(changed.count(), 1);
+        edit.setModified(false);
+        QVERIFY(!edit.isModified());
+        edit.selectAll();
+        edit.setSelAttrStyle(lv::fsItalic); // a format change is a change of content
+        QVERIFY(edit.isModified());
+        QCOMPARE(changed.count(), 2);
+        edit.setModified(false);
+        edit.setSelStart(1); // moving the caret is not
+        QVERIFY(!edit.isModified());
+    }
+
+    void plainTextLoadMakesParagraphsInTheBaseFont_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\nc") << QStringLiteral("a\r\nb\r\nc");
+        QTest::newRow("lone LF") << QByteArray("a\nb\nc") << QStringLiteral("a\r\nb\r\nc");
+        QTest::newRow("lone CR") << QByteArray("a\rb\rc") << QStringLiteral("a\r\nb\r\nc");
+        QTest::newRow("mixed") << QByteArray("a\r\n\rb\n") << QStringLiteral("a\r\n\r\nb\r\n");
+        QTest::newRow("code page 1254") << QByteArray("\xc7\xd0\xdd\xd6\xde\xdc \xfd") << QStringLiteral(u"ÇĞİÖŞÜ ı");
+        QTest::newRow("utf-8") << QByteArray("\xc4\xb1\xc5\x9f") << QStringLiteral(u"ış");
+        QTest::newRow("utf-8 with mark") << QByteArray("\xef\xbb\xbf\x61") << QStringLiteral(u"a");
+        QTest::newRow("html stays source") << QByteArray("<html><b>x</b></html>")
+                                           << QStringLiteral("<html><b>x</b></html>");
+        QTest::newRow("rtf-like but no header") << QByteArray(" {\\rtf1 x}") << QStringLiteral(" {\\rtf1 x}");
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+    void plainTextLoadMakesParagraphsInTheBaseFont()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        RichEdit edit;
+        edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), 0);
+        edit.loadFromBytes(bytes);
+        QCOMPARE(edit.plainText(), text);
+        edit.selectAll();
+        QCOMPARE(edit.selAttrName(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(edit.selAttrSize(), 8);
+        QCOMPARE(edit.selStart(), 0);
+    }
+
+    void streamsRoundTrip()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\qc\\b Ba\\'fel\\'fdk\\par\\pard\\cf1 metin}");
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        edit.saveToStream(buffer);
+        buffer.close();
+        RichEdit other;
+        setUpEditor(other, "");
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        other.loadFromStream(buffer);
+        QCOMPARE(other.plainText(), QStringLiteral(u"Başlık\r\nmetin"));
+        QCOMPARE(lvtest::describe(*other.document(), 162), lvtest::describe(*edit.document(), 162));
+        QVERIFY(buffer.data().contains("\\ansicpg1254"));
+    }
+
+    void streamFailures()
+    {
+        RichEdit edit;
+        setUpEditor(edit, "keep");
+        QBuffer closed;
+        QCOMPARE(failureText([&] { edit.loadFromStream(closed); }), QStringLiteral("Failed to Load Stream"));
+        QCOMPARE(edit.plainText(), QStringLiteral("keep"));
+        QBuffer readOnly;
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        QCOMPARE(failureText([&] { edit.saveToStream(readOnly); }), QStringLiteral("Failed to Save Stream"));
+#ifdef Q_OS_LINUX
+        // A device that takes no bytes (a full disk) fails the save too.
+        QFile full(QStringLiteral("/dev/full"));
+        if (full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            QCOMPARE(failureText([&] { edit.saveToStream(full); }), QStringLiteral("Failed to Save Stream"));
+#endif
+    }
+
+    void plainTextMode()
+    {
+        RichEdit edit;
+        edit.setPlainTextMode(true);
+        setUpEditor(edit, "{\\rtf1 x}");
+        QCOMPARE(edit.plainText(), QStringLiteral("{\\rtf1 x}"));
+        setUpEditor(edit, "sat\xfdr\nii");
+        QCOMPARE(edit.saveToBytes(), QByteArray("sat\xfdr\r\nii"));
+        edit.selectAll();
+        edit.copyToClipboard();
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+    }
+
+    void selectionStaysVisibleWithoutFocus()
+    {
+        RichEdit edit;
+        QVERIFY(edit.hideSelection());
+        // Hidden: an unfocused selection draws like the unselected text.
+        QCOMPARE(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
+                 edit.palette().color(QPalette::Inactive, QPalette::Base));
+        edit.setHideSelection(false);
+        const QPalette p = edit.palette();
+        QCOMPARE(p.color(QPalette::Inactive, QPalette::Highlight), p.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(p.color(QPalette::Inactive, QPalette::HighlightedText),
+                 p.color(QPalette::Active, QPalette::HighlightedText));
+        edit.setBackgroundColor(QColor(255, 232, 232));
+        QCOMPARE(edit.backgroundColor(), QColor(255, 232, 232));
+        QCOMPARE(edit.palette().color(QPalette::Inactive, QPalette::Highlight),
+                 edit.palette().color(QPalette::Active, QPalette::Highlight));
+    }
+
+    void findText_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("options");
+        QTest::addColumn<int>("found");
+        // "Ev ev EV\r\nevler ev"
+        const int down = lv::foDown;
+        QTest::newRow("case off") << QStringLiteral("ev") << 0 << -1 << down << 0;
+        QTest::newRow("match case") << QStringLiteral("ev") << 0 << -1 << (down | lv::foMatchCase) << 3;
+        QTest::newRow("from start") << QStringLiteral("EV") << 1 << -1 << (down | lv::foMatchCase) << 6;
+        QTest::newRow("after the break") << QStringLiteral("evler") << 0 << -1 << down << 10;
+        QTest::newRow("whole word skips evler") << QStringLiteral("ev") << 9 << -1 << (down | lv::foWholeWord) << 16;
+        QTest::newRow("inside a word") << QStringLiteral("vle") << 0 << -1 << down << 11;
+        QTest::newRow("end bounds the match") << QStringLiteral("evler") << 0 << 14 << down << -1;
+        QTest::newRow("up finds the last") << QStringLiteral("ev") << 0 << -1 << 0 << 16;
+        QTest::newRow("up within a range") << QStringLiteral("ev") << 0 << 9 << 0 << 6;
+        QTest::newRow("up whole word") << QStringLiteral("ev") << 0 << 15 << int(lv::foWholeWord) << 6;
+        QTest::newRow("not there") << QStringLiteral("kalem") << 0 << -1 << down << -1;
+        QTest::newRow("empty") << QString() << 0 << -1 << down << -1;
+        QTest::newRow("start past the end") << QStringLiteral("ev") << 50 << -1 << down << -1;
+    }
+    void findText()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, options);
+        RichEdit edit;
+        setUpEditor(edit, "Ev ev EV\nevler ev");
+        QTEST(edit.findText(what, start, end, options), "found");
+    }
+
+    void findTextFoldsTurkishLetters_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("found");
+        // "İstanbul ILIK ilik"
+        QTest::newRow("i finds İ") << QStringLiteral(u"istanbul") << 0;
+        QTest::newRow("ı finds I") << QStringLiteral(u"ılık") << 9;
+        QTest::newRow("i does not find I") << QStringLiteral(u"ilik") << 14;
+        QTest::newRow("İ finds i") << QStringLiteral(u"İLİK") << 14;
+    }
+    void findTextFoldsTurkishLetters()
+    {
+        QFETCH(QString, what);
+        RichEdit edit;
+        setUpEditor(edit, QStringLiteral(u"İstanbul ILIK ilik").toUtf8());
+        QTEST(edit.findText(what, 0, -1, lv::foDown), "found");
+    }
+
+    void printsALongDocumentPageAfterPage()
+    {
+        QTemporaryDir dir;
+        RichEdit edit;
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QStringLiteral(u"Satır %1: bilgi bankasının uzun notu").arg(i);
+        setUpEditor(edit, lines.join(QLatin1Char('\n')).toUtf8());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+        QVERIFY(edit.print(&printer, QStringLiteral("Not")));
+        const int pages = pdfPageCount(dir.filePath(QStringLiteral("long.pdf")));
+        // 400 lines of 8 points: more than one page, far fewer than one page per line.
+        QVERIFY2(pages > 3 && pages < 40, qPrintable(QString::number(pages)));
+        QCOMPARE(printer.docName(), QStringLiteral("Not"));
+    }
+
+    void printsAnEmptyDocumentAsOneBlankPage()
+    {
+        QTemporaryDir dir;
+        RichEdit edit;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("empty.pdf")));
+        QVERIFY(edit.print(&printer));
+        QCOMPARE(pdfPageCount(dir.filePath(QStringLiteral("empty.pdf"))), 1);
+    }
+};
+
+QTEST_MAIN(TestRichEdit)
+#include "tst_richedit.moc"
