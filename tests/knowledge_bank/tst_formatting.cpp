@@ -9,10 +9,10 @@
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
+#include "ui/FontSelectDialog.h"
 #include "ui/SpeedButton.h"
 
 #include <QColorDialog>
-#include <QFontDialog>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -408,7 +408,7 @@ void TestFormatting::fontDialogOk()
     QVERIFY(QTest::qWaitFor([&]() { return f->DBEdit6->hasFocus(); }));
     QFont shown;
     lvtest::whenModal([&shown](QWidget* d) {
-        auto* dialog = qobject_cast<QFontDialog*>(d);
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
         QVERIFY(dialog);
         shown = dialog->currentFont();
         dialog->accept();
@@ -435,7 +435,7 @@ void TestFormatting::fontDialogCancel()
     f->DBEdit6->setFocus();
     QVERIFY(QTest::qWaitFor([&]() { return f->DBEdit6->hasFocus(); }));
     lvtest::whenModal([](QWidget* d) {
-        auto* dialog = qobject_cast<QFontDialog*>(d);
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
         QVERIFY(dialog);
         QFont other(QStringLiteral("Liberation Mono"));
         other.setPointSize(20);
@@ -496,7 +496,7 @@ void TestFormatting::closedQuery()
         // The font dialog's OK, then the failure of the edit that follows it.
         auto seen = std::make_shared<lvtest::SeenDialog>();
         lvtest::whenModal([seen](QWidget* d) {
-            auto* dialog = qobject_cast<QFontDialog*>(d);
+            auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
             QVERIFY(dialog);
             lvtest::whenModal(
                 [](QWidget* box) {
