@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -123,10 +124,23 @@ FontSelectDialog::FontSelectDialog(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Font"));
 
+    // A family that several foundries make is listed once, by its plain name:
+    // the face name goes into the note as it stands.
+    QStringList families;
+    QSet<QString> listed;
     for (const QString& family : QFontDatabase::families()) {
-        if (!QFontDatabase::isPrivateFamily(family))
-            m_familyList->addItem(family);
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        QString name = family;
+        const qsizetype foundry = name.endsWith(QLatin1Char(']')) ? name.lastIndexOf(QStringLiteral(" [")) : -1;
+        if (foundry > 0)
+            name.truncate(foundry);
+        if (!listed.contains(name)) {
+            listed.insert(name);
+            families << name;
+        }
     }
+    m_familyList->addItems(families);
     m_styleList->addItems(
         {QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"), QStringLiteral("Bold Italic")});
     // The style follows the list; the family and the size may be typed.
@@ -360,14 +374,13 @@ void FontSelectDialog::updateSample()
 QString FontSelectDialog::chosenFamily() const
 {
     const QString typed = m_familyEdit->text().trimmed();
-    const int row = matchingRow(m_familyList, typed);
-    if (row >= 0 && m_familyList->item(row)->text().compare(typed, Qt::CaseInsensitive) == 0)
-        return m_familyList->item(row)->text();
-    // A family that is not installed, left as it was, is kept; so is the family
-    // when the text names nothing in the list. Part of a name takes the row found.
-    if (row < 0 || typed.compare(m_font.family(), Qt::CaseInsensitive) == 0)
+    // The family left as it was is kept as it was spelt, installed or not.
+    if (typed.compare(m_font.family(), Qt::CaseInsensitive) == 0)
         return m_font.family();
-    return m_familyList->item(row)->text();
+    // A whole name (or else the first that the text begins) from the list; text
+    // that names nothing in it leaves the family as it was.
+    const int row = matchingRow(m_familyList, typed);
+    return row >= 0 ? m_familyList->item(row)->text() : m_font.family();
 }
 
 } // namespace lv

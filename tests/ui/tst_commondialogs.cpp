@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -411,6 +412,19 @@ private Q_SLOTS:
         QCOMPARE(dialog.font().bold(), bold);
         QCOMPARE(dialog.font().italic(), italic);
         QCOMPARE(dialog.font().pointSize(), points);
+    }
+
+    void fontDialogListsEachFamilyOnceByItsName()
+    {
+        lv::FontSelectDialog shown;
+        auto* families = shown.findChild<QListWidget*>(QStringLiteral("familyList"));
+        QStringList names;
+        for (int i = 0; i < families->count(); ++i)
+            names << families->item(i)->text();
+        QVERIFY(names.contains(QStringLiteral("DejaVu Serif")));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        for (const QString& name : std::as_const(names))
+            QVERIFY2(!name.endsWith(QLatin1Char(']')), qPrintable(name));
     }
 
     void fontDialogKeepsAnUntouchedPixelFont()
