@@ -155,6 +155,24 @@ private Q_SLOTS:
         QCOMPARE(w->Edit1->palette().color(QPalette::Text), QColor(223, 223, 255));
     }
 
+    void theEditBoxIsNavyWithLavenderText()
+    {
+        TBulfrm* w = openShown();
+        w->Edit1->setText(QStringLiteral("İlk"));
+        const QImage image = w->Edit1->grab().toImage();
+        QCOMPARE(QColor(image.pixel(image.width() - 6, image.height() / 2)), QColor(0, 0, 64));
+        // The text is smoothed into the navy, so its lightest pixel comes near the lavender.
+        const QImage inside = image.copy(image.rect().adjusted(3, 3, -3, -3));
+        QColor lightest(0, 0, 64);
+        for (int y = 0; y < inside.height(); ++y)
+            for (int x = 0; x < inside.width(); ++x)
+                if (QColor(inside.pixel(x, y)).lightness() > lightest.lightness())
+                    lightest = QColor(inside.pixel(x, y));
+        QVERIFY2(qAbs(lightest.red() - 223) <= 40 && qAbs(lightest.green() - 223) <= 40 && lightest.blue() >= 215 &&
+                     lightest.blue() > lightest.red(),
+                 qPrintable(lightest.name()));
+    }
+
     void tabOrderGridThenEdit()
     {
         TBulfrm* w = openShown();
