@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AdresU.h"
+#include "Unit1.h"
 
 #include "reports/qretk.h"
 #include "reports/qrliste.h"
@@ -23,6 +24,7 @@ const CreationList& creationList()
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
         {"QRetiket", [](lv::Application& app) { app.createForm(QRetiket); }},
         {"QRListForm", [](lv::Application& app) { app.createForm(QRListForm); }},
+        {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
     };
     return windows;
 }

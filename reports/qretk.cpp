@@ -14,7 +14,11 @@ TQRetiket::TQRetiket(QWidget* parent) : QWidget(parent)
     QuickRep1->resolveReferences();
 }
 
-TQRetiket::~TQRetiket() = default;
+TQRetiket::~TQRetiket()
+{
+    if (QRetiket == this)
+        QRetiket = nullptr;
+}
 
 void TQRetiket::showEvent(QShowEvent* event)
 {

@@ -14,7 +14,11 @@ TQRListForm::TQRListForm(QWidget* parent) : QWidget(parent)
     QuickRep1->resolveReferences();
 }
 
-TQRListForm::~TQRListForm() = default;
+TQRListForm::~TQRListForm()
+{
+    if (QRListForm == this)
+        QRListForm = nullptr;
+}
 
 void TQRListForm::showEvent(QShowEvent* event)
 {

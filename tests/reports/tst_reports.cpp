@@ -103,6 +103,17 @@ private Q_SLOTS:
         QVERIFY(!QRListForm->isVisible());
         // Nothing opens the address query.
         QVERIFY(!Form3->Qetiket->active());
+
+        // The exit frees the reports before the main window that they refer to.
+        QStringList freed;
+        for (QWidget* w :
+             {static_cast<QWidget*>(Form3), static_cast<QWidget*>(QRetiket), static_cast<QWidget*>(QRListForm)})
+            connect(w, &QObject::destroyed, this, [&freed, name = w->windowTitle()]() { freed << name; });
+        m_app->destroyForms();
+        QCOMPARE(freed, (QStringList{QStringLiteral("QRListForm"), QStringLiteral("QRetiket"),
+                                     QStringLiteral("My Lorvessa v.1.2")}));
+        QCOMPARE(QRetiket, nullptr);
+        QCOMPARE(QRListForm, nullptr);
     }
 
     void aMissingAddressTableChangesNothing()
