@@ -66,7 +66,6 @@ struct PrinterSettings
 {
     int copies = 1;
     bool duplex = false;
-    int outputBin = 0; // 0: the first bin
     int firstPage = 0; // 0 and 0: all pages
     int lastPage = 0;
 };

@@ -388,10 +388,25 @@ private Q_SLOTS:
         QVERIFY(dark > 20);
     }
 
-    void printsEveryPage()
+    void printsThePagesOfItsRange_data()
     {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("all pages") << 0 << 0 << 3;
+        QTest::newRow("from the second on") << 2 << 0 << 2;
+        QTest::newRow("the first only") << 1 << 1 << 1;
+        QTest::newRow("past the end") << 2 << 9 << 2;
+    }
+    void printsThePagesOfItsRange()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, pages);
         makePeople(numbered(50));
         Sheet s;
+        s.rep->setFirstPage(first);
+        s.rep->setLastPage(last);
         QTemporaryDir dir;
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -400,7 +415,7 @@ private Q_SLOTS:
         QFile pdf(printer.outputFileName());
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         const QByteArray bytes = pdf.readAll();
-        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), pages);
     }
 
 private:
