@@ -79,4 +79,23 @@ QByteArray encode1254(QStringView text, bool* lossless)
     return bytes;
 }
 
+QChar upperChar1254(QChar ch)
+{
+    if (ch == QLatin1Char('i'))
+        return QChar(0x0130);
+    if (ch == QChar(0x0131))
+        return QLatin1Char('I');
+    // QChar's mapping is the simple one: never more than one character.
+    return ch.toUpper();
+}
+
+QString upperCase1254(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (QChar ch : text)
+        *to++ = upperChar1254(ch);
+    return out;
+}
+
 } // namespace lv
