@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AdresU.h"
+#include "anifrmu.h"
 
 #include "ui/Application.h"
 
@@ -18,6 +19,7 @@ const CreationList& creationList()
 {
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+        {"anifrm", [](lv::Application& app) { app.createForm(anifrm); }},
     };
     return windows;
 }
