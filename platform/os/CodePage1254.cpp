@@ -81,9 +81,14 @@ QByteArray encode1254(QStringView text, bool* lossless)
 
 QChar upperChar1254(QChar ch)
 {
-    if (ch == QLatin1Char('i'))
-        return QChar(0x0130);
-    if (ch == QChar(0x0131))
+    const char16_t c = ch.unicode();
+    // Most of a note is ASCII; the table look-up is what a long search spends its time on.
+    if (c < 0x80) {
+        if (c == u'i')
+            return QChar(0x0130);
+        return c >= u'a' && c <= u'z' ? QChar(char16_t(c - 0x20)) : ch;
+    }
+    if (c == 0x0131)
         return QLatin1Char('I');
     // QChar's mapping is the simple one: never more than one character.
     return ch.toUpper();

@@ -53,6 +53,7 @@ private Q_SLOTS:
         // Full upper-casing would make "SS": one character stays one.
         QTest::newRow("sharp s") << QStringLiteral("aß") << QStringLiteral("Aß");
         QTest::newRow("line breaks") << QStringLiteral("a\r\nb\v") << QStringLiteral("A\r\nB\v");
+        QTest::newRow("ascii") << QStringLiteral("az AZ 09 @[`{~") << QStringLiteral("AZ AZ 09 @[`{~");
         QTest::newRow("empty") << QString() << QString();
     }
     void upperCaseKeepsTheLength()
