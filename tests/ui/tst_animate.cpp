@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 using lv::Animate;
 
@@ -96,6 +97,24 @@ private Q_SLOTS:
         // The first frame, drawn in the middle.
         const QImage first = animate->frame(1);
         QCOMPARE(QColor(shown.pixel(16 + 12, 17 + 20)), QColor(first.pixel(12, 20)));
+    }
+
+    void repaintsOnlyWhileShown()
+    {
+        Animate animate;
+        animate.setCommonAvi(Animate::aviFindComputer);
+        animate.setActive(true);
+        auto* timer = animate.findChild<QTimer*>();
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+        animate.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&animate));
+        QVERIFY(timer->isActive());
+        animate.hide();
+        QVERIFY(!timer->isActive());
+        animate.show();
+        animate.setActive(false);
+        QVERIFY(!timer->isActive());
     }
 
     void loopsWithoutEndAlsoHidden()
