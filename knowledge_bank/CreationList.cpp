@@ -2,6 +2,7 @@
 
 #include "AdresU.h"
 #include "Unit1.h"
+#include "anifrmu.h"
 
 #include "reports/qretk.h"
 #include "reports/qrliste.h"
@@ -25,6 +26,7 @@ const CreationList& creationList()
         {"QRetiket", [](lv::Application& app) { app.createForm(QRetiket); }},
         {"QRListForm", [](lv::Application& app) { app.createForm(QRListForm); }},
         {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
+        {"anifrm", [](lv::Application& app) { app.createForm(anifrm); }},
     };
     return windows;
 }
