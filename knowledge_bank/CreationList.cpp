@@ -4,6 +4,9 @@
 #include "Unit1.h"
 #include "anifrmu.h"
 
+#include "reports/qretk.h"
+#include "reports/qrliste.h"
+
 #include "ui/Application.h"
 
 // The windows that the application object creates at start-up, in this fixed
@@ -20,6 +23,8 @@ const CreationList& creationList()
 {
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+        {"QRetiket", [](lv::Application& app) { app.createForm(QRetiket); }},
+        {"QRListForm", [](lv::Application& app) { app.createForm(QRListForm); }},
         {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
         {"anifrm", [](lv::Application& app) { app.createForm(anifrm); }},
     };
