@@ -15,7 +15,10 @@ const QUuid classId(QStringLiteral("{0DFF44F6-DF4D-4B31-ACF2-7D7C07B34D47}"));
 class PellaglosX : public pella::PellaControl
 {
 public:
-    PellaglosX() : PellaControl(QStringLiteral("TPellaglosX"), QSize(547, 361)), m_store(QStringLiteral("pellaglos.txt")) {}
+    PellaglosX()
+        : PellaControl(QStringLiteral("TPellaglosX"), QSize(547, 361)), m_store(QStringLiteral("pellaglos.txt"))
+    {
+    }
 
 protected:
     void buildContents(QWidget* form) override

@@ -18,7 +18,10 @@ const QUuid classId(QStringLiteral("{B107E9A1-5BFD-4D59-9681-6C91E948ABDF}"));
 class PellamarkX : public pella::PellaControl
 {
 public:
-    PellamarkX() : PellaControl(QStringLiteral("TPellamarkX"), QSize(547, 354)), m_store(QStringLiteral("pellamark.txt")) {}
+    PellamarkX()
+        : PellaControl(QStringLiteral("TPellamarkX"), QSize(547, 354)), m_store(QStringLiteral("pellamark.txt"))
+    {
+    }
 
 protected:
     void buildContents(QWidget* form) override

@@ -60,7 +60,6 @@ struct Component
     QVariant value(const QString& propertyName) const;
 };
 
-
 // Reads a stored block. Returns false, with a reason, for anything that is not
 // a well-formed stream; never reads outside the block, and bounds nesting.
 bool readComponent(const QByteArray& block, Component* component, QString* error);

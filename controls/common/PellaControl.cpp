@@ -186,7 +186,8 @@ bool PellaControl::eventFilter(QObject* watched, QEvent* event)
 
 EntryStore::EntryStore(const QString& fileName)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pella");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pella");
     m_path = QDir(folder).filePath(fileName);
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly))
@@ -210,7 +211,8 @@ bool EntryStore::save(QString* error) const
     for (const QStringList& entry : m_entries) {
         QStringList clean;
         for (QString field : entry)
-            clean.append(field.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            clean.append(
+                field.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         f.write(clean.join(QLatin1Char('\t')).toUtf8() + '\n');
     }
     if (!f.commit()) {

@@ -53,7 +53,8 @@ void ComponentRegistry::load()
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inClasses = line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("Classes"), Qt::CaseInsensitive) == 0;
+            inClasses =
+                line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("Classes"), Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!inClasses)

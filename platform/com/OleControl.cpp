@@ -31,7 +31,8 @@ QPluginLoader* loaderFor(const QString& module)
 
 bool servesClass(const QJsonObject& metaData, const QUuid& classId)
 {
-    const QJsonArray classes = metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("classes")).toArray();
+    const QJsonArray classes =
+        metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("classes")).toArray();
     for (const auto& entry : classes) {
         if (QUuid::fromString(entry.toObject().value(QLatin1String("classId")).toString()) == classId)
             return true;

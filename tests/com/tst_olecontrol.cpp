@@ -86,9 +86,8 @@ private Q_SLOTS:
         QTest::newRow("not registered") << QByteArray("[Classes]\n") << QStringLiteral("Class not registered");
         QTest::newRow("module missing") << QByteArray("[Classes]\n" + id + "/nowhere/PellamarkX.so\n")
                                         << QStringLiteral("The specified module could not be found");
-        QTest::newRow("another class's module")
-            << QByteArray("[Classes]\n" + id + module("PellaglosX").toUtf8() + '\n')
-            << QStringLiteral("ClassFactory cannot supply requested class");
+        QTest::newRow("another class's module") << QByteArray("[Classes]\n" + id + module("PellaglosX").toUtf8() + '\n')
+                                                << QStringLiteral("ClassFactory cannot supply requested class");
     }
     void creationFailures()
     {

@@ -77,7 +77,10 @@ private Q_SLOTS:
         c.className = QStringLiteral("T");
         c.name = QStringLiteral("N");
         c.properties = {{QStringLiteral("A"), qint64(-11)}, {QStringLiteral("B"), qint64(547)}};
-        QCOMPARE(pella::writeComponent(c), QByteArray("TPF0\x01T\x01N\x01" "A\x02\xF5\x01" "B\x03\x23\x02\x00\x00", 19));
+        QCOMPARE(pella::writeComponent(c), QByteArray("TPF0\x01T\x01N\x01"
+                                                      "A\x02\xF5\x01"
+                                                      "B\x03\x23\x02\x00\x00",
+                                                      19));
     }
 
     void otherValueTypes()
@@ -105,13 +108,15 @@ private Q_SLOTS:
         QTest::newRow("other signature") << QByteArray("TPF1\x01T\x01N\x00\x00", 10)
                                          << QStringLiteral("The stored state is not a form stream");
         QTest::newRow("signature only") << QByteArray("TPF0") << QStringLiteral("The stored state ends early");
-        QTest::newRow("cut in the middle") << good.left(good.size() / 2) << QStringLiteral("The stored state ends early");
+        QTest::newRow("cut in the middle")
+            << good.left(good.size() / 2) << QStringLiteral("The stored state ends early");
         QTest::newRow("last byte missing") << good.chopped(1) << QStringLiteral("The stored state ends early");
-        QTest::newRow("no class") << QByteArray("TPF0\x00\x00\x00\x00", 8) << QStringLiteral("The stored state names no class");
+        QTest::newRow("no class") << QByteArray("TPF0\x00\x00\x00\x00", 8)
+                                  << QStringLiteral("The stored state names no class");
         QTest::newRow("unknown value") << QByteArray("TPF0\x01T\x01N\x01P\x63\x00\x00", 13)
                                        << QStringLiteral("The stored state holds an unknown value");
-        QTest::newRow("string longer than the block")
-            << QByteArray("TPF0\x01T\x01N\x01P\x0C\xFF\xFF\xFF\x7F", 15) << QStringLiteral("The stored state ends early");
+        QTest::newRow("string longer than the block") << QByteArray("TPF0\x01T\x01N\x01P\x0C\xFF\xFF\xFF\x7F", 15)
+                                                      << QStringLiteral("The stored state ends early");
         QTest::newRow("negative length") << QByteArray("TPF0\x01T\x01N\x01P\x0A\xFF\xFF\xFF\xFF", 15)
                                          << QStringLiteral("The stored state ends early");
         QByteArray deep("TPF0\x01T\x01N\x01P", 9);
@@ -120,7 +125,8 @@ private Q_SLOTS:
         QByteArray children("TPF0", 4);
         for (int i = 0; i < 1000; ++i)
             children += QByteArray("\x01T\x01N\x00", 5);
-        QTest::newRow("components nested too deeply") << children << QStringLiteral("The stored state nests too deeply");
+        QTest::newRow("components nested too deeply")
+            << children << QStringLiteral("The stored state nests too deeply");
     }
     void brokenBlocksAreRefused()
     {

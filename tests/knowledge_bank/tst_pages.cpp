@@ -131,8 +131,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QRect>("bounds");
         QTest::addColumn<bool>("keyDown");
-        QTest::newRow("web-address bank") << QStringLiteral("PellamarkX1") << QStringLiteral("TPellamarkX")
-                                          << QRect(47, 0, 547, 354) << true;
+        QTest::newRow("web-address bank")
+            << QStringLiteral("PellamarkX1") << QStringLiteral("TPellamarkX") << QRect(47, 0, 547, 354) << true;
         QTest::newRow("dictionary") << QStringLiteral("PellaglosX1") << QStringLiteral("TPellaglosX")
                                     << QRect(47, 0, 547, 361) << false;
         QTest::newRow("translator") << QStringLiteral("PellaversoX1") << QStringLiteral("TPellaversoX")
@@ -154,7 +154,8 @@ private Q_SLOTS:
         QVERIFY2(pella::readComponent(block, &c, &error), qPrintable(error));
         QCOMPARE(c.className, className);
         QCOMPARE(c.name, className.mid(1));
-        QCOMPARE(QRect(int(c.value(QStringLiteral("Left")).toLongLong()), int(c.value(QStringLiteral("Top")).toLongLong()),
+        QCOMPARE(QRect(int(c.value(QStringLiteral("Left")).toLongLong()),
+                       int(c.value(QStringLiteral("Top")).toLongLong()),
                        int(c.value(QStringLiteral("Width")).toLongLong()),
                        int(c.value(QStringLiteral("Height")).toLongLong())),
                  bounds);
@@ -271,19 +272,19 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("controlSize");
         QTest::addColumn<QPoint>("topLeft");
         // Halves go to the even neighbour: 2.5 -> 2, 1.5 -> 2, 29.5 -> 30.
-        QTest::newRow("height 359 - 354") << QStringLiteral("PellamarkX1") << QSize(606, 359) << QSize(547, 354)
-                                           << QPoint(30, 2);
-        QTest::newRow("height difference 3") << QStringLiteral("PellamarkX1") << QSize(607, 357) << QSize(547, 354)
-                                              << QPoint(30, 2);
+        QTest::newRow("height 359 - 354")
+            << QStringLiteral("PellamarkX1") << QSize(606, 359) << QSize(547, 354) << QPoint(30, 2);
+        QTest::newRow("height difference 3")
+            << QStringLiteral("PellamarkX1") << QSize(607, 357) << QSize(547, 354) << QPoint(30, 2);
         QTest::newRow("even difference") << QStringLiteral("PellamarkX1") << QSize(647, 364) << QSize(547, 354)
-                                          << QPoint(50, 5);
+                                         << QPoint(50, 5);
         // Larger than the page: negative, -0.5 goes to 0, -1.5 to -2.
         QTest::newRow("361 in 359") << QStringLiteral("PellaglosX1") << QSize(546, 359) << QSize(547, 361)
-                                     << QPoint(0, -1);
+                                    << QPoint(0, -1);
         QTest::newRow("360 in 359") << QStringLiteral("PellaglosX1") << QSize(544, 359) << QSize(547, 360)
-                                     << QPoint(-2, 0);
+                                    << QPoint(-2, 0);
         QTest::newRow("translator") << QStringLiteral("PellaversoX1") << QSize(600, 400) << QSize(548, 356)
-                                     << QPoint(26, 22);
+                                    << QPoint(26, 22);
     }
     void centring()
     {
