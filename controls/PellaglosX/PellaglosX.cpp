@@ -95,7 +95,7 @@ private:
     void save()
     {
         m_store.setEntries(m_entries);
-        m_store.save(nullptr);
+        m_store.saveOrReport(m_list);
     }
 
     pella::EntryStore m_store;

@@ -90,7 +90,7 @@ private:
         for (int i = 0; i < m_list->count(); ++i)
             entries.append({m_list->item(i)->text()});
         m_store.setEntries(entries);
-        m_store.save(nullptr);
+        m_store.saveOrReport(m_list);
     }
 
     pella::EntryStore m_store;

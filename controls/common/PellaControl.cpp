@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -221,6 +222,22 @@ bool EntryStore::save(QString* error) const
         return false;
     }
     return true;
+}
+
+} // namespace pella
+
+namespace pella {
+
+bool EntryStore::saveOrReport(QWidget* parent) const
+{
+    QString error;
+    if (save(&error))
+        return true;
+    QMessageBox box(QMessageBox::Warning, parent ? parent->window()->windowTitle() : QString(),
+                    QStringLiteral("Liste kaydedilemedi: %1\n%2").arg(m_path, error), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("PellaSaveFailure"));
+    box.exec();
+    return false;
 }
 
 } // namespace pella

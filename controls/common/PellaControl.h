@@ -68,6 +68,9 @@ public:
     void setEntries(const QList<QStringList>& entries) { m_entries = entries; }
     QString path() const { return m_path; }
     bool save(QString* error) const;
+    // Saves, and tells the user in a box over `parent` when the list could not
+    // be written (the list on screen stays as it is).
+    bool saveOrReport(QWidget* parent) const;
 
 private:
     QString m_path;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -362,6 +363,32 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         pella::EntryStore store(QStringLiteral("pellamark.txt"));
         QVERIFY(store.entries().contains(QStringList{QStringLiteral("https://example.org/")}));
+        QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
+    }
+
+    void anAddressThatCannotBeKeptIsReported()
+    {
+        auto* f = form();
+        QTest::mouseClick(f->ToolButton5, Qt::LeftButton);
+        QWidget* window = f->PellamarkX1->controlWindow();
+        // A file where the controls' folder belongs: nothing can be written.
+        const QString folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pella");
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto restore = qScopeGuard([&]() { QFile::remove(folder); });
+
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("AddressEdit"));
+        edit->setText(QStringLiteral("https://example.net/"));
+        auto seen = lvtest::pressOnModal(QStringLiteral("OK"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->objectName, QStringLiteral("PellaSaveFailure"));
+        QVERIFY(seen->text.contains(QStringLiteral("pellamark.txt")));
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("AddressList"));
+        QVERIFY(!list->findItems(QStringLiteral("https://example.net/"), Qt::MatchExactly).isEmpty());
         QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
     }
 
