@@ -48,6 +48,9 @@ HostedControl* createFromRegistry(const QUuid& classId)
     if (!QFileInfo::exists(module))
         throw EOleSysError(QStringLiteral("The specified module could not be found"));
     QPluginLoader* loader = loaderFor(module);
+    // A file that is no module of ours: the system's own text says why.
+    if (loader->metaData().isEmpty() && !loader->load())
+        throw EOleSysError(loader->errorString());
     if (!servesClass(loader->metaData(), classId))
         throw EOleSysError(classNotAvailable);
     QObject* root = loader->instance();

@@ -106,7 +106,8 @@ private Q_SLOTS:
         f.close();
         writeRegistry("[Classes]\n{B107E9A1-5BFD-4D59-9681-6C91E948ABDF}=" + fake.toUtf8() + '\n');
         const QString text = creationFailure(mark);
-        QVERIFY2(!text.isEmpty(), "no failure");
+        QVERIFY2(text.contains(QStringLiteral("fake.so")), qPrintable(text));
+        QVERIFY(text != QStringLiteral("Class not registered"));
     }
 
     void sizeOffersAndMoves()
