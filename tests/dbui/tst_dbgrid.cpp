@@ -58,7 +58,9 @@ private:
                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
             notes.query->open();
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Without a window manager the window takes the focus only when activated.
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
             grid->setFocus();
         }
         lv::Query& q() { return *notes.query; }

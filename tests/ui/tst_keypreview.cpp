@@ -53,7 +53,8 @@ private Q_SLOTS:
                 key = QLatin1Char('b');
         });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("cxa"));
         QCOMPARE(edit->text(), QStringLiteral("cb"));
@@ -71,7 +72,8 @@ private Q_SLOTS:
         int seen = 0;
         new lv::KeyPreview(&window, [&](QChar&) { ++seen; });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         inner->setFocus();
         QTest::keyClick(inner, Qt::Key_Z);
         QCOMPARE(seen, 1);
@@ -85,7 +87,8 @@ private Q_SLOTS:
         int seen = 0;
         new lv::KeyPreview(&window, [&](QChar&) { ++seen; });
         other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("ab"));
         QCOMPARE(seen, 0);
@@ -109,7 +112,8 @@ private Q_SLOTS:
             throw lv::EConvertError(QStringLiteral("no key"));
         });
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Q);
         QCOMPARE(edit->text(), QStringLiteral("q"));
