@@ -50,10 +50,11 @@ QString formatDateTime(const QString& pattern, const QDateTime& when, const QLoc
             i += n;
         } else if (letter == QLatin1Char('y')) {
             const qsizetype n = run >= 3 ? qMin<qsizetype>(run, 4) : 2;
-            out += n == 2 ? twoDigits(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            out +=
+                n == 2 ? twoDigits(date.year() % 100) : QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
             i += qMin<qsizetype>(run, 4);
         } else if (letter == QLatin1Char('h') || letter == QLatin1Char('n') || letter == QLatin1Char('s')) {
-            const int value = letter == QLatin1Char('h') ? time.hour()
+            const int value = letter == QLatin1Char('h')   ? time.hour()
                               : letter == QLatin1Char('n') ? time.minute()
                                                            : time.second();
             const qsizetype n = qMin<qsizetype>(run, 2);

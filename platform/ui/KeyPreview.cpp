@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace lv {
@@ -35,6 +36,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // A key press climbs from the focused control to its parents when it is not
     // taken; the window sees it once, where it is typed.
     if (widget != QApplication::focusWidget() || widget->window() != m_window)
+        return false;
+    // Keys that move through the menu bar belong to the menu, not to a control.
+    if (qobject_cast<QMenuBar*>(widget))
         return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const QChar typed = typedCharacter(keyEvent);

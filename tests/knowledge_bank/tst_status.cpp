@@ -270,13 +270,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<QString>("to");
-        QTest::newRow("topic edit to the staging editor") << QStringLiteral("DBEdit6") << false
-                                                          << QStringLiteral("RichEdit1");
-        QTest::newRow("category edit to the topic edit") << QStringLiteral("DBEdit2") << false
-                                                         << QStringLiteral("DBEdit6");
+        QTest::newRow("topic edit to the staging editor")
+            << QStringLiteral("DBEdit6") << false << QStringLiteral("RichEdit1");
+        QTest::newRow("category edit to the topic edit")
+            << QStringLiteral("DBEdit2") << false << QStringLiteral("DBEdit6");
         QTest::newRow("search box to the font box") << QStringLiteral("Edit1") << false << QStringLiteral("ComboBox1");
-        QTest::newRow("size box to the note editor") << QStringLiteral("ComboBox2") << false
-                                                     << QStringLiteral("DBRichEdit1");
+        QTest::newRow("size box to the note editor")
+            << QStringLiteral("ComboBox2") << false << QStringLiteral("DBRichEdit1");
         QTest::newRow("Shift: topic edit back to the category edit")
             << QStringLiteral("DBEdit6") << true << QStringLiteral("DBEdit2");
     }
@@ -328,6 +328,19 @@ private Q_SLOTS:
         // Plain Enter never does.
         Window::pressEnter();
         QCOMPARE(spy.count, 1);
+    }
+
+    void grabForTheRecord()
+    {
+        const QString dir = qEnvironmentVariable("LORVESSA_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("LORVESSA_SCREENSHOT_DIR not set");
+        Window w;
+        auto* f = w.form.get();
+        QTest::mouseMove(f->ToolButton14);
+        QTRY_COMPARE(f->StatusBar2->panelText(0), QStringLiteral("Ms Word"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f->StatusBar2->panelText(1).isEmpty(), 3000);
+        QVERIFY(f->grab().save(dir + QStringLiteral("/statusbar.png")));
     }
 };
 

@@ -28,9 +28,9 @@ private Q_SLOTS:
                                      << english << QStringLiteral("9.8.26 7:4:3");
         QTest::newRow("short names") << QStringLiteral("ddd mmm") << QDateTime(QDate(2026, 8, 9), QTime(7, 4, 3))
                                      << english << QStringLiteral("Sun Aug");
-        QTest::newRow("quoted text and case") << QStringLiteral("'day' DD \"at\" HH:NN")
-                                              << QDateTime(QDate(2026, 8, 9), QTime(7, 4, 3)) << english
-                                              << QStringLiteral("day 09 at 07:04");
+        QTest::newRow("quoted text and case")
+            << QStringLiteral("'day' DD \"at\" HH:NN") << QDateTime(QDate(2026, 8, 9), QTime(7, 4, 3)) << english
+            << QStringLiteral("day 09 at 07:04");
     }
 
     void formats()

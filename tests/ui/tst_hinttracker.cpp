@@ -5,9 +5,9 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 class TestHintTracker : public QObject

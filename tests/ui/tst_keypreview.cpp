@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 
 class TestKeyPreview : public QObject
@@ -77,6 +78,23 @@ private Q_SLOTS:
         inner->setFocus();
         QTest::keyClick(inner, Qt::Key_Z);
         QCOMPARE(seen, 1);
+    }
+
+    void theMenuBarIsNoControl()
+    {
+        QWidget window;
+        auto* bar = new QMenuBar(&window);
+        bar->addMenu(QStringLiteral("&Dosya"));
+        bar->setFocusPolicy(Qt::StrongFocus);
+        int seen = 0;
+        new lv::KeyPreview(&window, [&](QChar&) { ++seen; });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        bar->setFocus();
+        QCOMPARE(QApplication::focusWidget(), bar);
+        QTest::keyClick(bar, Qt::Key_Return);
+        QCOMPARE(seen, 0);
     }
 
     void otherWindowsAreNotPreviewed()
