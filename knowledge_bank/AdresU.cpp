@@ -223,6 +223,8 @@ void TForm3::connectHandlers()
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
     connect(DBGrid2, &lv::DBGrid::drawColumnCell, this, &TForm3::DBGrid2DrawColumnCell);
     connect(Edit1, &QLineEdit::textChanged, this, [this]() { lv::callHandler([this]() { Edit1Change(); }); });
+    setUpQueryPage();
+    setUpWordLookup();
 }
 
 void TForm3::fitOuterSize()

@@ -98,6 +98,20 @@ public:
                                lv::GridDrawStates state);
     void Edit1Change();
 
+    // The query page: field search, free statement and its file, back to all notes.
+    void SpeedButton1Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton6Click();
+    // The note editor's background after a result with records.
+    static QColor foundRowsColor();
+    QColor editorColor() const;
+
+    // The word lookup on a double-click in the note.
+    void DBRichEdit1DblClick();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -119,6 +133,13 @@ private:
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
     void reopenWordTable();
+
+    // The query page and the word lookup (AdresU_search.cpp, AdresU_lookup.cpp).
+    void setUpQueryPage();
+    void setUpWordLookup();
+    void setEditorColor(const QColor& color);
+    // The found-rows colour, or the message that nothing was found.
+    void showSearchResult();
 
     lv::ToolButtonGroup* m_pageButtons = nullptr;
     lv::ToolButtonGroup* m_hintButtons = nullptr;

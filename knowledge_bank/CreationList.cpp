@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "AdresU.h"
+#include "Unit1.h"
 
 #include "ui/Application.h"
 
@@ -18,6 +19,7 @@ const CreationList& creationList()
 {
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+        {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
     };
     return windows;
 }

@@ -1,10 +1,11 @@
 #include "CommonDialogs.h"
 
+#include "FontSelectDialog.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QPrintDialog>
 
 namespace lv {
@@ -118,12 +119,14 @@ bool ColorDialog::execute(QWidget* parent)
 
 bool FontDialog::execute(QWidget* parent)
 {
-    QFontDialog dialog(m_font, parent);
+    FontSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(m_font);
+    dialog.setCurrentColor(m_color);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_font = dialog.selectedFont();
+    m_color = dialog.selectedColor();
     return true;
 }
 
