@@ -8,6 +8,8 @@
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/HintTracker.h"
+#include "ui/RadioGroup.h"
+#include "ui/StatementMemo.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -296,6 +298,24 @@ private Q_SLOTS:
         Window::pressEnter(shift ? Qt::ShiftModifier : Qt::NoModifier);
         QTRY_VERIFY2(focusIsOn(target), qPrintable(focusName()));
         QCOMPARE(f->Query1->state(), lv::DataSetState::Browse);
+    }
+
+    void enterOnTheQueryPageMovesOnWithoutSearchingOrBreakingTheLine()
+    {
+        Window w;
+        auto* f = w.form.get();
+        f->PageControl2->setCurrentWidget(f->TabSheet7);
+        f->Edit2->setFocus();
+        f->Edit2->setText(QStringLiteral("Bir"));
+        Window::pressEnter();
+        QTRY_VERIFY2(f->RadioGroup1->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
+        QCOMPARE(f->Query1->recordCount(), 5);
+
+        f->Memo3->setFocus();
+        const QString statement = f->Memo3->text();
+        Window::pressEnter();
+        QTRY_VERIFY2(!focusIsOn(f->Memo3), qPrintable(focusName()));
+        QCOMPARE(f->Memo3->text(), statement);
     }
 
     void enterWhileEditingACellGoesToTheSearchBox()
