@@ -97,15 +97,19 @@ bool HintTracker::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::Enter:
-        // The control entered is the one under the pointer.
-        setHint(hintFor(widget));
-        if (event->spontaneous()) {
-            m_pointer = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+    case QEvent::Enter: {
+        // Entering a control enters each of its parents first, outermost
+        // first; the hint is the one of the control the pointer ends up on.
+        const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+        if (enter && event->spontaneous()) {
+            m_pointer = enter->globalPosition().toPoint();
             m_pointerInside = true;
             requestUpdate();
         }
+        if (!enter || !widget->childAt(enter->position().toPoint()))
+            setHint(hintFor(widget));
         break;
+    }
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -81,6 +81,12 @@ private Q_SLOTS:
         QTRY_COMPARE(tracker->hint(), QStringLiteral("Uzun ipucu"));
         QTest::mouseMove(list, QPoint(5, 5));
         QTRY_COMPARE(tracker->hint(), QStringLiteral("Bilgi Bankası"));
+        // Entering the bare bar and the button on it is one change of the hint.
+        QSignalSpy changes(tracker, &lv::HintTracker::hintChanged);
+        QTest::mouseMove(button, QPoint(5, 5));
+        QTRY_COMPARE(tracker->hint(), QStringLiteral("Çık"));
+        QTest::qWait(20);
+        QCOMPARE(changes.size(), 1);
     }
 
     void anOpenMenuShowsItsEntrysHint()
