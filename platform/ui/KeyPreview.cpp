@@ -11,6 +11,10 @@ namespace lv {
 
 QChar typedCharacter(const QKeyEvent* event)
 {
+    // With Alt alone a key is a menu key, a system character, and types nothing.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier))
+        return QChar();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return QChar(event->modifiers() & Qt::ControlModifier ? 10 : 13);
     const QString text = event->text();

@@ -12,8 +12,8 @@ namespace lv {
 
 // The character that a key press types, as the window's key-press handler
 // sees it: Enter (also on the keypad, also with Shift) types character 13,
-// Ctrl+Enter character 10; a key that types no single character gives the
-// null character.
+// Ctrl+Enter character 10; a key that types no single character, and a key
+// pressed with Alt alone, gives the null character.
 QChar typedCharacter(const QKeyEvent* event);
 
 // A window's key preview: every character typed into one of the window's

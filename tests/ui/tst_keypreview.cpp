@@ -24,6 +24,9 @@ private Q_SLOTS:
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QStringLiteral("\r") << 13;
         QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << QStringLiteral("\r") << 13;
         QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << QStringLiteral("\r") << 10;
+        QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << QStringLiteral("\r") << 0;
+        QTest::newRow("Ctrl+Alt letter") << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::AltModifier)
+                                         << QStringLiteral("@") << int('@');
         QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier) << QStringLiteral("a") << int('a');
         QTest::newRow("Turkish letter") << int(Qt::Key_unknown) << int(Qt::NoModifier) << QStringLiteral("ğ")
                                         << int(QChar(u'ğ').unicode());
