@@ -112,6 +112,14 @@ public:
     // The word lookup on a double-click in the note.
     void DBRichEdit1DblClick();
 
+    // Find in the note (AdresU_findnote.cpp). SearchOffset: the characters at
+    // the beginning of the note's text that the next step skips; SearchRounds:
+    // the occurrences found in the current pass. Only the end of a pass resets them.
+    void SpeedButton8Click();
+    void FindDialog1Find();
+    qint32 SearchOffset = 0;
+    qint32 SearchRounds = 0;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -122,6 +130,7 @@ private:
     void fitOuterSize();
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
+    void connectFindHandlers();
     void connectStatusHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();

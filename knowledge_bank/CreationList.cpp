@@ -2,6 +2,7 @@
 
 #include "AdresU.h"
 #include "Unit1.h"
+#include "anifrmu.h"
 
 #include "ui/Application.h"
 
@@ -20,6 +21,7 @@ const CreationList& creationList()
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
         {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
+        {"anifrm", [](lv::Application& app) { app.createForm(anifrm); }},
     };
     return windows;
 }
