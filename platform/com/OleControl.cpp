@@ -2,6 +2,7 @@
 
 #include "com/ComponentRegistry.h"
 #include "os/Exception.h"
+#include "ui/KeyPreview.h"
 #include "ui/PageControl.h"
 
 #include <QFileInfo>
@@ -114,6 +115,9 @@ private:
 OleControl::OleControl(const QUuid& classId, QWidget* parent)
     : QWidget(parent), m_classId(classId), m_site(std::make_unique<Site>(this))
 {
+    // The control's window is a window of its own: the keys typed in it are
+    // its own, never previewed by the window that hosts it.
+    setProperty(ownKeysProperty, true);
     m_control = createFromRegistry(classId);
     m_miscStatus = m_control->miscStatus();
     m_control->setSite(m_site.get());

@@ -366,6 +366,25 @@ private Q_SLOTS:
         QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
     }
 
+    void enterInAHostedControlIsTheControls()
+    {
+        // The main window turns Enter into Tab for its own controls only.
+        auto* f = form();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTest::mouseClick(f->ToolButton5, Qt::LeftButton);
+        QWidget* window = f->PellamarkX1->controlWindow();
+        auto* edit = window->findChild<QLineEdit*>(QStringLiteral("AddressEdit"));
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("AddressList"));
+        edit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        edit->setText(QStringLiteral("https://example.com/enter"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QVERIFY(!list->findItems(QStringLiteral("https://example.com/enter"), Qt::MatchExactly).isEmpty());
+        QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
+    }
+
     void anAddressThatCannotBeKeptIsReported()
     {
         auto* f = form();
