@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -80,8 +81,22 @@ private:
 
     void openCurrent()
     {
-        if (auto* item = m_list->currentItem())
-            QDesktopServices::openUrl(QUrl::fromUserInput(item->text()));
+        auto* item = m_list->currentItem();
+        if (!item)
+            return;
+        // Only web addresses go to the browser: a file or another scheme would
+        // have the desktop open, or run, whatever the entry names.
+        const QUrl url = QUrl::fromUserInput(item->text());
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp"))) {
+            QMessageBox box(QMessageBox::Warning, m_list->window()->windowTitle(),
+                            QStringLiteral("Bu bir web adresi değil: %1").arg(item->text()), QMessageBox::Ok, m_list);
+            box.setObjectName(QStringLiteral("PellaNotAWebAddress"));
+            box.exec();
+            return;
+        }
+        QDesktopServices::openUrl(url);
     }
 
     void save()

@@ -13,15 +13,28 @@
 #include "ui/ToolButtonGroup.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
+
+// Receives the addresses that the desktop is asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
 
 // The main window's page buttons and the three hosted controls over the real
 // modules that the build registers beside this test.
@@ -382,6 +395,48 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), edit);
         QVERIFY(!list->findItems(QStringLiteral("https://example.com/enter"), Qt::MatchExactly).isEmpty());
+        QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
+    }
+
+    void onlyWebAddressesAreOpened_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << QStringLiteral("https://example.org/a") << true;
+        QTest::newRow("bare host") << QStringLiteral("example.org/b") << true;
+        QTest::newRow("file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("absolute path") << QStringLiteral("/usr/bin/xterm") << false;
+    }
+    void onlyWebAddressesAreOpened()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        UrlCatcher catcher;
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+        auto restore = qScopeGuard([]() {
+            for (const char* scheme : {"http", "https", "file"})
+                QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        });
+
+        auto* f = form();
+        QTest::mouseClick(f->ToolButton5, Qt::LeftButton);
+        QWidget* window = f->PellamarkX1->controlWindow();
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("AddressList"));
+        list->addItem(address);
+        list->setCurrentRow(list->count() - 1);
+        std::shared_ptr<lvtest::SeenDialog> seen;
+        if (!opened)
+            seen = lvtest::pressOnModal(QStringLiteral("OK"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OpenButton")), Qt::LeftButton);
+        if (opened) {
+            QCOMPARE(catcher.urls.size(), 1);
+        } else {
+            QTRY_VERIFY(seen->seen);
+            QCOMPARE(seen->objectName, QStringLiteral("PellaNotAWebAddress"));
+            QVERIFY(catcher.urls.isEmpty());
+        }
+        delete list->takeItem(list->count() - 1);
         QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
     }
 
