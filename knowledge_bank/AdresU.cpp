@@ -97,6 +97,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     bindDataControls();
     connectHandlers();
     connectFormattingHandlers();
+    connectPageHandlers();
     connectFindHandlers();
     connectStatusHandlers();
 

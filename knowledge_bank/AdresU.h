@@ -120,6 +120,13 @@ public:
     qint32 SearchOffset = 0;
     qint32 SearchRounds = 0;
 
+    // Page switching and the hosted controls' centring (AdresU_pages.cpp).
+    void ToolButton4Click();
+    void ToolButton5Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void FormResize();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -132,6 +139,7 @@ private:
     void connectFormattingHandlers();
     void connectFindHandlers();
     void connectStatusHandlers();
+    void connectPageHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
     void bindDataControls();

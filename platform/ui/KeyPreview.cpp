@@ -44,6 +44,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     // Keys that move through the menu bar belong to the menu, not to a control.
     if (qobject_cast<QMenuBar*>(widget))
         return false;
+    // A hosted control is a window of its own inside ours: its keys are its own.
+    for (QWidget* w = widget; w && w != m_window; w = w->parentWidget()) {
+        if (w->property(ownKeysProperty).toBool())
+            return false;
+    }
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const QChar typed = typedCharacter(keyEvent);
     if (typed.isNull())

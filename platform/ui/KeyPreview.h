@@ -21,6 +21,10 @@ QChar typedCharacter(const QKeyEvent* event);
 // the character to the null character, which keeps it from the control, or to
 // another character, which the control then receives in its place. A failing
 // handler is reported as any handler is, and the character goes on unchanged.
+// Controls under a widget whose property ownKeysProperty is true keep their
+// keys: the preview does not see them.
+inline constexpr const char* ownKeysProperty = "lvOwnKeys";
+
 class KeyPreview : public QObject
 {
     Q_OBJECT

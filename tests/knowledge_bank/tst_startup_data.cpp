@@ -1,6 +1,8 @@
 #include "BankFixture.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QTest>
 
@@ -10,7 +12,7 @@ class TestStartupData : public QObject
 {
     Q_OBJECT
 
-    QStringList run(lvtest::Bank& bank, int& exitCode)
+    QStringList run(lvtest::Bank& bank, int& exitCode, const QString& program = QStringLiteral(MAINWINDOW_PROBE))
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -19,7 +21,7 @@ class TestStartupData : public QObject
         // Each run its own single-instance guard.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), bank.folder());
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(MAINWINDOW_PROBE), {});
+        process.start(program, {});
         if (!process.waitForFinished(30000)) {
             process.kill();
             process.waitForFinished();
@@ -57,6 +59,39 @@ private Q_SLOTS:
         for (const QString& line : out)
             named = named || (line.startsWith(QStringLiteral("box.text=")) &&
                               line.contains(QFileInfo(missing).completeBaseName(), Qt::CaseInsensitive));
+        QVERIFY2(named, qPrintable(out.join(u'|')));
+        QVERIFY(out.last() == QStringLiteral("exit 1"));
+        for (const QString& line : out)
+            QVERIFY(!line.startsWith(QStringLiteral("open=")));
+    }
+
+    void anUnregisteredHostedControlShowsTheApplicationErrorAndEnds()
+    {
+        // The probe in a folder of its own, whose registry lacks the dictionary.
+        lvtest::Bank bank;
+        QTemporaryDir dir;
+        const QString probe = dir.filePath(QStringLiteral("mainwindow_probe"));
+        QVERIFY(QFile::copy(QStringLiteral(MAINWINDOW_PROBE), probe));
+        QFile own(QFileInfo(QStringLiteral(MAINWINDOW_PROBE)).absoluteDir().filePath(QStringLiteral("components.ini")));
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QByteArray registry;
+        for (const QByteArray& line : own.readAll().split('\n')) {
+            if (!line.startsWith("{0DFF44F6-DF4D-4B31-ACF2-7D7C07B34D47}"))
+                registry += line + '\n';
+        }
+        QFile copy(dir.filePath(QStringLiteral("components.ini")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(registry);
+        copy.close();
+
+        int code = -1;
+        const QStringList out = run(bank, code, probe);
+        QCOMPARE(code, 1);
+        QVERIFY2(out.contains(QStringLiteral("box.title=Application Error")), qPrintable(out.join(u'|')));
+        bool named = false;
+        for (const QString& line : out)
+            named = named || (line.startsWith(QStringLiteral("box.text=Exception EOleSysError in module ")) &&
+                              line.endsWith(QStringLiteral("Class not registered.")));
         QVERIFY2(named, qPrintable(out.join(u'|')));
         QVERIFY(out.last() == QStringLiteral("exit 1"));
         for (const QString& line : out)
