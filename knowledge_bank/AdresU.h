@@ -104,6 +104,13 @@ public:
     // The word lookup on a double-click in the note.
     void DBRichEdit1DblClick();
 
+    // Outside programs and the help (AdresU_external.cpp).
+    void ToolButton14Click();
+    void ToolButton15Click();
+    void ToolButton16Click();
+    void ToolButton21Click();
+    void ToolButton28Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -114,6 +121,7 @@ private:
     void fitOuterSize();
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
+    void connectExternalHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
     void bindDataControls();
