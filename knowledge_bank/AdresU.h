@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+class QDateTime;
 class QPainter;
 class QTimer;
 
@@ -73,6 +74,13 @@ public:
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
 
+    // Status bar, hint switch and keyboard (AdresU_status.cpp).
+    void pucu1Click();
+    void Timer1Timer();
+    void FormKeyPress(QChar& key);
+    // The clock's text for a moment, with the regional settings' names.
+    static QString clockText(const QDateTime& when);
+
     // Note tool bar: formatting (AdresU_formatting.cpp).
     void ComboBox1Change();
     void ComboBox1Click();
@@ -104,6 +112,14 @@ public:
     // The word lookup on a double-click in the note.
     void DBRichEdit1DblClick();
 
+    // Find in the note (AdresU_findnote.cpp). SearchOffset: the characters at
+    // the beginning of the note's text that the next step skips; SearchRounds:
+    // the occurrences found in the current pass. Only the end of a pass resets them.
+    void SpeedButton8Click();
+    void FindDialog1Find();
+    qint32 SearchOffset = 0;
+    qint32 SearchRounds = 0;
+
     // Outside programs and the help (AdresU_external.cpp).
     void ToolButton14Click();
     void ToolButton15Click();
@@ -121,6 +137,8 @@ private:
     void fitOuterSize();
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
+    void connectFindHandlers();
+    void connectStatusHandlers();
     void connectExternalHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
