@@ -60,8 +60,7 @@ int DispatchTable::memberId(const QString& name) const
     return m_ids.value(name.toCaseFolded(), -1);
 }
 
-OleVariant DispatchTable::invoke(int memberId, DispatchKinds kind, const QList<OleVariant>& arguments,
-                                 bool wantResult)
+OleVariant DispatchTable::invoke(int memberId, DispatchKinds kind, const QList<OleVariant>& arguments, bool wantResult)
 {
     if (memberId < 0 || memberId >= m_members.size())
         throw EOleError(QStringLiteral("Unknown name"));

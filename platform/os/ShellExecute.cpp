@@ -12,7 +12,12 @@ QString webBrowser()
     QStringList candidates = qEnvironmentVariable("BROWSER").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     candidates << QStringLiteral("x-www-browser") << QStringLiteral("sensible-browser");
     for (const QString& candidate : candidates) {
-        const QString found = resolveShellProgram(candidate.trimmed());
+        // An entry may carry arguments for a page to open ("firefox %s"); with
+        // no page to open only its program counts.
+        const QStringList words = QProcess::splitCommand(candidate);
+        if (words.isEmpty())
+            continue;
+        const QString found = resolveShellProgram(words.first());
         if (!found.isEmpty())
             return found;
     }
@@ -24,8 +29,8 @@ QString resolveShellProgram(const QString& file)
     const QString name = file.trimmed();
     if (name.isEmpty())
         return QString();
-    if (name.compare(QLatin1String("iexplore"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("iexplore.exe"), Qt::CaseInsensitive) == 0)
+    if (name.compare(QLatin1String("iexplore"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("iexplore.exe"), Qt::CaseInsensitive) == 0)
         return webBrowser();
     if (name.contains(QLatin1Char('/'))) {
         const QFileInfo info(name);

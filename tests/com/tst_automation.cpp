@@ -111,7 +111,8 @@ private Q_SLOTS:
         word.call(QStringLiteral("AppShow"));
         QTRY_COMPARE(suite.starts().size(), 1);
         word.call(QStringLiteral("FileNew"));
-        QTRY_COMPARE(suite.starts(), (QStringList{QStringLiteral("5|--nologo"), QStringLiteral("5|--nologo --writer")}));
+        QTRY_COMPARE(suite.starts(),
+                     (QStringList{QStringLiteral("5|--nologo"), QStringLiteral("5|--nologo --writer")}));
     }
 
     void spreadsheetShowsItsWorkbookOnlyWhenVisible()

@@ -23,20 +23,21 @@ public:
         : m_log(log), m_name(name), m_failing(std::move(failing))
     {
         for (const QString& member : members) {
-            addMember(member, [this, member](lv::DispatchKinds kind, const QList<lv::OleVariant>& args,
-                                             bool want) -> lv::OleVariant {
-                QString line = m_name + QLatin1Char('.') + member + QLatin1Char(' ') + QString::number(int(kind))
-                    + (want ? QStringLiteral(" result") : QString());
-                for (const lv::OleVariant& arg : args)
-                    line += QStringLiteral(" arg%1:%2").arg(int(arg.type())).arg(arg.boolValue());
-                *m_log << line;
-                if (member == m_failing)
-                    throw lv::EOleError(QStringLiteral("fails"));
-                if (member.compare(QLatin1String("workbooks"), Qt::CaseInsensitive) == 0)
-                    return lv::OleVariant(std::shared_ptr<lv::AutomationObject>(std::make_shared<RecordingServer>(
-                        m_log, QStringLiteral("books"), QStringList{QStringLiteral("Add")}, m_failing)));
-                return lv::OleVariant();
-            });
+            addMember(
+                member,
+                [this, member](lv::DispatchKinds kind, const QList<lv::OleVariant>& args, bool want) -> lv::OleVariant {
+                    QString line = m_name + QLatin1Char('.') + member + QLatin1Char(' ') + QString::number(int(kind)) +
+                                   (want ? QStringLiteral(" result") : QString());
+                    for (const lv::OleVariant& arg : args)
+                        line += QStringLiteral(" arg%1:%2").arg(int(arg.type())).arg(arg.boolValue());
+                    *m_log << line;
+                    if (member == m_failing)
+                        throw lv::EOleError(QStringLiteral("fails"));
+                    if (member.compare(QLatin1String("workbooks"), Qt::CaseInsensitive) == 0)
+                        return lv::OleVariant(std::shared_ptr<lv::AutomationObject>(std::make_shared<RecordingServer>(
+                            m_log, QStringLiteral("books"), QStringList{QStringLiteral("Add")}, m_failing)));
+                    return lv::OleVariant();
+                });
         }
     }
     ~RecordingServer() override { *m_log << m_name + QStringLiteral(" released"); }
@@ -155,10 +156,7 @@ private Q_SLOTS:
         QCOMPARE(m_log, calls);
     }
 
-    void wordWithoutOfficeSuite()
-    {
-        clickExpecting(f()->ToolButton14, QStringLiteral("Microsoft Word Bulunamadı!"));
-    }
+    void wordWithoutOfficeSuite() { clickExpecting(f()->ToolButton14, QStringLiteral("Microsoft Word Bulunamadı!")); }
 
     void excelCallsInOrder()
     {
@@ -180,8 +178,9 @@ private Q_SLOTS:
                                                         QStringLiteral("app released")};
         // The spreadsheet is never made visible without its new workbook.
         QTest::newRow("Add fails") << QStringLiteral("Add")
-                                   << QStringList{QStringLiteral("app.Workbooks 3 result"), QStringLiteral("books.Add 1"),
-                                                  QStringLiteral("books released"), QStringLiteral("app released")};
+                                   << QStringList{QStringLiteral("app.Workbooks 3 result"),
+                                                  QStringLiteral("books.Add 1"), QStringLiteral("books released"),
+                                                  QStringLiteral("app released")};
         QTest::newRow("visible fails") << QStringLiteral("Visible")
                                        << QStringList{QStringLiteral("app.Workbooks 3 result"),
                                                       QStringLiteral("books.Add 1"),
@@ -195,8 +194,8 @@ private Q_SLOTS:
         if (failing == QLatin1String("-"))
             lv::AutomationRegistry::instance().unregisterServer(QStringLiteral("Excel.Application"));
         else
-            registerServer(QStringLiteral("Excel.Application"), {QStringLiteral("Workbooks"), QStringLiteral("Visible")},
-                           failing);
+            registerServer(QStringLiteral("Excel.Application"),
+                           {QStringLiteral("Workbooks"), QStringLiteral("Visible")}, failing);
         clickExpecting(f()->ToolButton15, QStringLiteral("Microsoft Excel bulunamadı!"));
         QCOMPARE(m_log, calls);
     }
@@ -223,10 +222,7 @@ private Q_SLOTS:
         QTRY_COMPARE(browser.starts().size(), 2);
     }
 
-    void noBrowserShowsNothing()
-    {
-        clickExpecting(f()->ToolButton16, QString());
-    }
+    void noBrowserShowsNothing() { clickExpecting(f()->ToolButton16, QString()); }
 
     void playerMissingWarns()
     {

@@ -26,8 +26,8 @@ private Q_SLOTS:
         QTest::newRow("blanks in the folder")
             << QStringLiteral("F:\\My Programs\\Lorvessa v1\\Tolvik.exe") << QStringLiteral("F:") + tail;
         QTest::newRow("POSIX path") << QStringLiteral("/usr/local/bin/Tolvik") << tail;
-        QTest::newRow("POSIX network name") << QStringLiteral("//nas/music/bin/Tolvik")
-                                            << QStringLiteral("//nas/music") + tail;
+        QTest::newRow("POSIX network name")
+            << QStringLiteral("//nas/music/bin/Tolvik") << QStringLiteral("//nas/music") + tail;
     }
     void winampPath()
     {

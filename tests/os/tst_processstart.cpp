@@ -64,7 +64,7 @@ private Q_SLOTS:
     void shellOpensTheBrowser()
     {
         lvtest::ScriptProgram browser(m_dir.filePath(QStringLiteral("browser")), QStringLiteral("my-browser"));
-        qputenv("BROWSER", QStringLiteral("no-such-browser-here:%1").arg(browser.path()).toUtf8());
+        qputenv("BROWSER", QStringLiteral("no-such-browser-here:%1 %s").arg(browser.path()).toUtf8());
         const int result = lv::shellExecute(nullptr, QStringLiteral("Open"), QStringLiteral("Iexplore"),
                                             QStringLiteral(""), QString(), lv::SW_SHOW);
         QVERIFY(result > 32);
@@ -80,8 +80,7 @@ private Q_SLOTS:
         QCOMPARE(lv::webBrowser(), browser.path());
         QCOMPARE(lv::resolveShellProgram(QStringLiteral("IEXPLORE.EXE")), browser.path());
         QVERIFY(lv::shellExecute(nullptr, QStringLiteral("open"), QStringLiteral("iexplore"),
-                                 QStringLiteral("--new-window"), QString(), lv::SW_SHOW)
-                > 32);
+                                 QStringLiteral("--new-window"), QString(), lv::SW_SHOW) > 32);
         QTRY_COMPARE(browser.starts(), QStringList{QStringLiteral("5|--new-window")});
     }
 
@@ -93,8 +92,7 @@ private Q_SLOTS:
         QTest::newRow("no browser") << QStringLiteral("Open") << QStringLiteral("Iexplore") << int(lv::SE_ERR_FNF);
         QTest::newRow("unknown program") << QStringLiteral("Open") << QStringLiteral("nothing-such")
                                          << int(lv::SE_ERR_FNF);
-        QTest::newRow("other verb") << QStringLiteral("Print") << QStringLiteral("Iexplore")
-                                    << int(lv::SE_ERR_NOASSOC);
+        QTest::newRow("other verb") << QStringLiteral("Print") << QStringLiteral("Iexplore") << int(lv::SE_ERR_NOASSOC);
     }
     void shellFailures()
     {

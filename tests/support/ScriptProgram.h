@@ -22,8 +22,9 @@ public:
         QDir().mkpath(folder);
         QFile file(m_path);
         if (file.open(QIODevice::WriteOnly)) {
-            const QString script = QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$LORVESSA_SHOW_COMMAND\" \"$*\" >> '")
-                + m_log + QStringLiteral("'\n");
+            const QString script =
+                QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$LORVESSA_SHOW_COMMAND\" \"$*\" >> '") + m_log +
+                QStringLiteral("'\n");
             file.write(script.toUtf8());
         }
         file.close();
