@@ -100,6 +100,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     connectPageHandlers();
     connectFindHandlers();
     connectStatusHandlers();
+    connectExternalHandlers();
 
     // The whole layout has loaded: the data sets that it marks active open now.
     // A failure here escapes the window's creation and ends the start-up.

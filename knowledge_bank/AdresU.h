@@ -126,6 +126,12 @@ public:
     void ToolButton10Click();
     void ToolButton11Click();
     void FormResize();
+    // Outside programs and the help (AdresU_external.cpp).
+    void ToolButton14Click();
+    void ToolButton15Click();
+    void ToolButton16Click();
+    void ToolButton21Click();
+    void ToolButton28Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +146,7 @@ private:
     void connectFindHandlers();
     void connectStatusHandlers();
     void connectPageHandlers();
+    void connectExternalHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void createDataComponents();
     void bindDataControls();
