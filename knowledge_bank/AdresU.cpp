@@ -1,6 +1,7 @@
 // TForm3: creation and closing of the main window.
 
 #include "AdresU.h"
+#include "splash.h"
 
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
@@ -224,6 +225,10 @@ void TForm3::connectHandlers()
 {
     connect(k1, &QAction::triggered, this, [this]() { lv::callHandler([this]() { k1Click(); }); });
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
+    connect(ToolButton30, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
+    // The menu entry of the same name runs the tool button's command.
+    connect(ProgramHakknda1, &QAction::triggered, this,
+            [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
     connect(DBGrid2, &lv::DBGrid::drawColumnCell, this, &TForm3::DBGrid2DrawColumnCell);
     connect(Edit1, &QLineEdit::textChanged, this, [this]() { lv::callHandler([this]() { Edit1Change(); }); });
     setUpQueryPage();
@@ -321,4 +326,9 @@ void TForm3::k1Click()
 void TForm3::ToolButton1Click()
 {
     close();
+}
+
+void TForm3::ToolButton30Click()
+{
+    showAboutBox();
 }

@@ -72,6 +72,8 @@ public:
     void FormClose(CloseAction& action);
     void k1Click();
     void ToolButton1Click();
+    // The about box: a fresh splash window shown modally and freed.
+    void ToolButton30Click();
     void ShowStatusHint(const QString& hint);
 
     // Status bar, hint switch and keyboard (AdresU_status.cpp).

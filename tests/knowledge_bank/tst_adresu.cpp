@@ -1,6 +1,9 @@
 #include "BankFixture.h"
 
 #include "knowledge_bank/AdresU.h"
+#include "knowledge_bank/splash.h"
+
+#include "ModalAnswer.h"
 
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
@@ -410,6 +413,43 @@ private Q_SLOTS:
             QVERIFY2(same,
                      qPrintable(QStringLiteral("expected %1, got %2").arg(next->objectName(), now->objectName())));
         }
+    }
+
+    void aboutBoxOpensFromButtonAndMenu_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("tool button") << false;
+        QTest::newRow("menu entry") << true;
+    }
+
+    void aboutBoxOpensFromButtonAndMenu()
+    {
+        QFETCH(bool, fromMenu);
+        auto* f = form();
+        QPointer<Tsplashfrm> shown;
+        bool centred = false;
+        lvtest::whenModal([&](QWidget* modal) {
+            shown = qobject_cast<Tsplashfrm*>(modal);
+            if (!shown) {
+                modal->close();
+                return;
+            }
+            const QRect screen = modal->screen()->availableGeometry();
+            centred = qAbs(modal->geometry().center().x() - screen.center().x()) <= 1 &&
+                      qAbs(modal->geometry().center().y() - screen.center().y()) <= 1;
+            // A click on a text leaves it open; one on the bare background closes it.
+            QTest::mouseClick(shown->Label1, Qt::LeftButton);
+            QVERIFY(shown->isVisible());
+            QTest::mouseClick(shown->Panel1, Qt::LeftButton, {}, QPoint(150, 155));
+        });
+        if (fromMenu)
+            f->ProgramHakknda1->trigger();
+        else
+            QTest::mouseClick(f->ToolButton30, Qt::LeftButton);
+        QVERIFY(centred);
+        // The box was freed when its modal display ended.
+        QVERIFY(!shown);
+        QVERIFY(f->isVisible());
     }
 
     void closeCommandsEndTheProgram_data()
