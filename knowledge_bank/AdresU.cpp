@@ -97,6 +97,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     bindDataControls();
     connectHandlers();
     connectFormattingHandlers();
+    setUpNoteCommands();
 
     // The whole layout has loaded: the data sets that it marks active open now.
     // A failure here escapes the window's creation and ends the start-up.

@@ -90,6 +90,19 @@ public:
                                lv::GridDrawStates state);
     void Edit1Change();
 
+    // Note tool bar: cut, copy, paste, undo, clear, select all and print
+    // (AdresU_clipboard.cpp); a file into an empty note and the note into a
+    // file, through the staging editor RichEdit1 (AdresU_notefiles.cpp).
+    void SpeedButton25Click();
+    void SpeedButton26Click();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
+    void SpeedButton79Click();
+    void SpeedButton97Click();
+    void SpeedButton90Click();
+    void SpeedButton23Click();
+    void SpeedButton24Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -101,6 +114,7 @@ private:
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
+    void setUpNoteCommands();
     void createDataComponents();
     void bindDataControls();
     // The loaded step of the layout's data sets: the active ones open, in order.
