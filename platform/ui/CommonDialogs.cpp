@@ -88,7 +88,10 @@ bool FileDialog::execute(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = dialog.selectedFiles().constFirst();
-    const int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
+    // With the details hidden the dialog may name the type by its description alone.
+    int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen < 0)
+        chosen = int(filterDescriptions().indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0)
         m_filterIndex = chosen + 1;
     return true;

@@ -68,6 +68,13 @@ public:
     // Gives a control the focus and waits until it has it.
     static bool focus(QWidget* widget)
     {
+        // A dialog that has just closed may have left the window inactive.
+        QWidget* window = widget->window();
+        if (!window->isActiveWindow()) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window))
+                return false;
+        }
         widget->setFocus(Qt::OtherFocusReason);
         return QTest::qWaitFor([widget]() { return widget->hasFocus(); }, 5000);
     }
