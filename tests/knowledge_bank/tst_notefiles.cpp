@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using lvtest::NoteWindow;
@@ -22,6 +24,16 @@ const QString pageEmpty = QStringLiteral("Sayfa Boş !");
 void click(TForm3* form, const QString& name)
 {
     QTest::mouseClick(form->findChild<SpeedButton*>(name), Qt::LeftButton);
+}
+
+// Types the name into the dialog's name field as the user does (selectFile
+// leaves a focused field alone).
+void typeFileName(QFileDialog* dialog, const QString& fileName)
+{
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(fileName);
+    else
+        dialog->selectFile(fileName);
 }
 
 // Answers the next file dialog with a file name (empty: Cancel) and, when
@@ -40,9 +52,16 @@ std::shared_ptr<lvtest::SeenDialog> chooseFile(const QString& fileName, const QS
                 dialog->reject();
                 return;
             }
-            if (!nameFilter.isEmpty())
-                dialog->selectNameFilter(nameFilter);
-            dialog->selectFile(fileName);
+            // The type of the file's extension, so that the file shows in the
+            // list and the name is taken as it is (also on a real X server).
+            QString type = nameFilter;
+            const QString suffix = QFileInfo(fileName).suffix();
+            for (const QString& filter : dialog->nameFilters())
+                if (type.isEmpty() && !suffix.isEmpty() && filter.contains(QStringLiteral("*.") + suffix))
+                    type = filter;
+            if (!type.isEmpty())
+                dialog->selectNameFilter(type);
+            typeFileName(dialog, fileName);
             QMetaObject::invokeMethod(dialog, "accept");
         },
         seen);
@@ -394,7 +413,7 @@ void TestNoteFiles::loadAMissingFile()
                         b->click();
                 },
                 error, 60000, modal);
-            dialog->selectFile(file);
+            typeFileName(dialog, file);
             QMetaObject::invokeMethod(dialog, "accept");
         });
     click(f, loadButton);
@@ -616,7 +635,7 @@ void TestNoteFiles::saveWhereNoFileCanBeCreated()
             },
             error, 60000, modal);
         // A name in a folder that does not exist, as the user may type it.
-        dialog->selectFile(file);
+        typeFileName(dialog, file);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     click(f, saveButton);
