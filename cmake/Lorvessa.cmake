@@ -5,9 +5,12 @@ function(lorvessa_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  # Each test keeps its settings (Qt's file-dialog history among them) in a
+  # folder of its own, away from the user's.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-config/${name})
   set_tests_properties(${name} PROPERTIES
       TIMEOUT 600
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENV}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};${ARG_ENV}")
 endfunction()
 
 # lorvessa_add_library(<name> [DEPS <targets...>])

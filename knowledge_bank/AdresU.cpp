@@ -97,6 +97,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     bindDataControls();
     connectHandlers();
     connectFormattingHandlers();
+    connectFindHandlers();
     setUpNoteCommands();
 
     // The whole layout has loaded: the data sets that it marks active open now.
@@ -223,6 +224,8 @@ void TForm3::connectHandlers()
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
     connect(DBGrid2, &lv::DBGrid::drawColumnCell, this, &TForm3::DBGrid2DrawColumnCell);
     connect(Edit1, &QLineEdit::textChanged, this, [this]() { lv::callHandler([this]() { Edit1Change(); }); });
+    setUpQueryPage();
+    setUpWordLookup();
 }
 
 void TForm3::fitOuterSize()

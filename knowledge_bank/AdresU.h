@@ -90,6 +90,28 @@ public:
                                lv::GridDrawStates state);
     void Edit1Change();
 
+    // The query page: field search, free statement and its file, back to all notes.
+    void SpeedButton1Click();
+    void SpeedButton10Click();
+    void SpeedButton11Click();
+    void SpeedButton12Click();
+    void SpeedButton13Click();
+    void SpeedButton6Click();
+    // The note editor's background after a result with records.
+    static QColor foundRowsColor();
+    QColor editorColor() const;
+
+    // The word lookup on a double-click in the note.
+    void DBRichEdit1DblClick();
+
+    // Find in the note (AdresU_findnote.cpp). SearchOffset: the characters at
+    // the beginning of the note's text that the next step skips; SearchRounds:
+    // the occurrences found in the current pass. Only the end of a pass resets them.
+    void SpeedButton8Click();
+    void FindDialog1Find();
+    qint32 SearchOffset = 0;
+    qint32 SearchRounds = 0;
+
     // Note tool bar: cut, copy, paste, undo, clear, select all and print
     // (AdresU_clipboard.cpp); a file into an empty note and the note into a
     // file, through the staging editor RichEdit1 (AdresU_notefiles.cpp).
@@ -113,6 +135,7 @@ private:
     void fitOuterSize();
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
+    void connectFindHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void setUpNoteCommands();
     void createDataComponents();
@@ -124,6 +147,13 @@ private:
     // The word table is closed, given the session's password and opened again
     // here once the data components exist.
     void reopenWordTable();
+
+    // The query page and the word lookup (AdresU_search.cpp, AdresU_lookup.cpp).
+    void setUpQueryPage();
+    void setUpWordLookup();
+    void setEditorColor(const QColor& color);
+    // The found-rows colour, or the message that nothing was found.
+    void showSearchResult();
 
     lv::ToolButtonGroup* m_pageButtons = nullptr;
     lv::ToolButtonGroup* m_hintButtons = nullptr;

@@ -1,6 +1,11 @@
 #include "Startup.h"
 
 #include "AdresU.h"
+#include "Unit1.h"
+#include "anifrmu.h"
+
+#include "reports/qretk.h"
+#include "reports/qrliste.h"
 
 #include "ui/Application.h"
 
@@ -18,6 +23,10 @@ const CreationList& creationList()
 {
     static const CreationList windows = {
         {"Form3", [](lv::Application& app) { app.createForm(Form3); }},
+        {"QRetiket", [](lv::Application& app) { app.createForm(QRetiket); }},
+        {"QRListForm", [](lv::Application& app) { app.createForm(QRListForm); }},
+        {"Bulfrm", [](lv::Application& app) { app.createForm(Bulfrm); }},
+        {"anifrm", [](lv::Application& app) { app.createForm(anifrm); }},
     };
     return windows;
 }

@@ -2,6 +2,8 @@
 // dialogs and the creation handler with its font list. Run with
 // QT_QPA_PLATFORM=offscreen.
 
+#include "BenchBank.h"
+
 #include "knowledge_bank/AdresU.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@ namespace {
 
 void createMainWindow(benchmark::State& state)
 {
+    const lvbench::BenchBank bank(100);
     for (auto _ : state) {
         TForm3 form;
         benchmark::DoNotOptimize(form.ComboBox1->count());

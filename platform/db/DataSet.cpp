@@ -907,6 +907,8 @@ void DataSet::insert()
     m_bufferSet.assign(m_fields.size(), false);
     m_modified = false;
     m_state = DataSetState::Insert;
+    // The new row is a row of its own, neither before the first nor after the last.
+    m_bof = m_eof = false;
     Q_EMIT rowInserted(m_insertAt);
     Q_EMIT currentRowChanged(m_insertAt);
     notifyState();
@@ -923,6 +925,8 @@ void DataSet::append()
     m_bufferSet.assign(m_fields.size(), false);
     m_modified = false;
     m_state = DataSetState::Insert;
+    // The new row is a row of its own, neither before the first nor after the last.
+    m_bof = m_eof = false;
     Q_EMIT rowInserted(m_insertAt);
     Q_EMIT currentRowChanged(m_insertAt);
     notifyState();

@@ -79,4 +79,28 @@ QByteArray encode1254(QStringView text, bool* lossless)
     return bytes;
 }
 
+QChar upperChar1254(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    // Most of a note is ASCII; the table look-up is what a long search spends its time on.
+    if (c < 0x80) {
+        if (c == u'i')
+            return QChar(0x0130);
+        return c >= u'a' && c <= u'z' ? QChar(char16_t(c - 0x20)) : ch;
+    }
+    if (c == 0x0131)
+        return QLatin1Char('I');
+    // QChar's mapping is the simple one: never more than one character.
+    return ch.toUpper();
+}
+
+QString upperCase1254(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (QChar ch : text)
+        *to++ = upperChar1254(ch);
+    return out;
+}
+
 } // namespace lv

@@ -23,4 +23,11 @@ int toCp1254(char32_t ch);
 
 char16_t fromCp1254(unsigned char byte);
 
+// Upper case as the Turkish locale's ANSI upper-casing gives it, one character
+// for one: i becomes İ and ı becomes I, every other letter takes its simple
+// upper-case form. The length never changes, so a position in the upper-cased
+// text is the same position in the original.
+QChar upperChar1254(QChar ch);
+QString upperCase1254(QStringView text);
+
 } // namespace lv

@@ -56,5 +56,7 @@ LV_DECLARE_EXCEPTION(EPrinter, Exception)
 // A hosted control or automation server that cannot be created.
 LV_DECLARE_EXCEPTION(EOleSysError, Exception)
 LV_DECLARE_EXCEPTION(EOleError, Exception)
+// A report whose layout cannot be run (a reference that leads nowhere).
+LV_DECLARE_EXCEPTION(EReportError, Exception)
 
 } // namespace lv

@@ -83,17 +83,6 @@ QString richText(QString text)
     return text;
 }
 
-// Upper case by the Turkish rules, one character for one, so that "istanbul"
-// finds "İstanbul" and "ılık" finds "ILIK" but not "ilik".
-QChar upper(QChar c)
-{
-    if (c == QLatin1Char('i'))
-        return QChar(0x0130);
-    if (c == QChar(0x0131))
-        return QLatin1Char('I');
-    return c.toUpper();
-}
-
 bool isWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -648,9 +637,9 @@ int RichEdit::findText(const QString& text, int start, int end, int options) con
     if (!(options & foMatchCase)) {
         // Character by character, so that positions stay those of the text.
         for (QChar& c : hay)
-            c = upper(c);
+            c = upperChar1254(c);
         for (QChar& c : needle)
-            c = upper(c);
+            c = upperChar1254(c);
     }
     auto wholeWord = [&](int at) {
         if (!(options & foWholeWord))

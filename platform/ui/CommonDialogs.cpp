@@ -1,11 +1,12 @@
 #include "CommonDialogs.h"
 
+#include "FontSelectDialog.h"
+
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QCoreApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -141,12 +142,14 @@ bool ColorDialog::execute(QWidget* parent)
 
 bool FontDialog::execute(QWidget* parent)
 {
-    QFontDialog dialog(m_font, parent);
+    FontSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(m_font);
+    dialog.setCurrentColor(m_color);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_font = dialog.selectedFont();
+    m_color = dialog.selectedColor();
     return true;
 }
 

@@ -94,6 +94,8 @@ private:
     QList<QColor> m_customColors;
 };
 
+// Runs FontSelectDialog, which offers the colour as one of the effects; the
+// colour comes back as it was unless the user picks another one in the list.
 class FontDialog : public QObject
 {
     Q_OBJECT

@@ -191,6 +191,30 @@ private Q_SLOTS:
         QCOMPARE(q->fieldByName(QStringLiteral("Category"))->asString(), QStringLiteral("Değişti"));
     }
 
+    // A posted new row is an ordinary row: the navigator's first/prior and
+    // next/last must follow where it stands, not the flags of the last move.
+    void postedNewRowIsNeitherBofNorEof()
+    {
+        lvtest::DbFolder folder;
+        folder.makeNotes({QStringLiteral("A"), QStringLiteral("B")});
+        auto q = notesQuery();
+        q->open();
+        QVERIFY(q->bof());
+        q->append();
+        q->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("Son"));
+        q->post();
+        QCOMPARE(q->recNo(), 3);
+        QVERIFY(!q->bof());
+        QVERIFY(!q->eof());
+        q->next();
+        QVERIFY(q->eof());
+        q->first();
+        q->insert();
+        QVERIFY(!q->bof());
+        q->cancel();
+        QCOMPARE(q->recNo(), 1);
+    }
+
     void editOnEmptyResultInserts()
     {
         lvtest::DbFolder folder;

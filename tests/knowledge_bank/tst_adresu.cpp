@@ -110,7 +110,6 @@ private Q_SLOTS:
         QCOMPARE(f->PageControl2->tabText(0), QStringLiteral("&Liste") + QString(21, QLatin1Char(' ')));
         QCOMPARE(f->PageControl2->tabText(1), QStringLiteral("&Sorgu") + QString(19, QLatin1Char(' ')));
         QCOMPARE(f->TabSheet6->toolTip(), QStringLiteral("Bilgi Bankası"));
-        QCOMPARE(f->TabSheet7->findChildren<QWidget*>().size(), 0);
     }
 
     void menuEntries()

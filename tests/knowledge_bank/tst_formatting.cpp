@@ -9,10 +9,12 @@
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
+#include "ui/FontSelectDialog.h"
 #include "ui/SpeedButton.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
-#include <QFontDialog>
+#include <QComboBox>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -101,6 +103,8 @@ private Q_SLOTS:
     void colourDialogKeepsItsColour();
     void fontDialogOk();
     void fontDialogCancel();
+    void fontDialogColourAndEffects();
+    void fontDialogKeepsTheSelectionsOwnColour();
     void fontNameOnEmptyResultBeginsANote();
     void closedQuery();
     void readOnlyResult();
@@ -408,7 +412,7 @@ void TestFormatting::fontDialogOk()
     QVERIFY(QTest::qWaitFor([&]() { return f->DBEdit6->hasFocus(); }));
     QFont shown;
     lvtest::whenModal([&shown](QWidget* d) {
-        auto* dialog = qobject_cast<QFontDialog*>(d);
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
         QVERIFY(dialog);
         shown = dialog->currentFont();
         dialog->accept();
@@ -435,7 +439,7 @@ void TestFormatting::fontDialogCancel()
     f->DBEdit6->setFocus();
     QVERIFY(QTest::qWaitFor([&]() { return f->DBEdit6->hasFocus(); }));
     lvtest::whenModal([](QWidget* d) {
-        auto* dialog = qobject_cast<QFontDialog*>(d);
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
         QVERIFY(dialog);
         QFont other(QStringLiteral("Liberation Mono"));
         other.setPointSize(20);
@@ -446,6 +450,58 @@ void TestFormatting::fontDialogCancel()
     QCOMPARE(w.editor->saveToBytes(), before);
     QCOMPARE(f->Query1->state(), DataSetState::Browse);
     QCOMPARE(f->focusWidget(), f->DBEdit6);
+}
+
+void TestFormatting::fontDialogColourAndEffects()
+{
+    Window w({QStringLiteral("renkli metin")});
+    TForm3* f = w.form.get();
+    f->Query1->edit(); // from browse state the edit would reload the note and its selection
+    w.select(0, 6);
+    QString shownColour;
+    lvtest::whenModal([&shownColour](QWidget* d) {
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
+        QVERIFY(dialog);
+        auto* colours = dialog->findChild<QComboBox*>(QStringLiteral("colorBox"));
+        shownColour = colours->currentText();
+        colours->setCurrentIndex(colours->findText(QStringLiteral("Red")));
+        dialog->findChild<QCheckBox*>(QStringLiteral("underlineBox"))->click();
+        dialog->findChild<QCheckBox*>(QStringLiteral("strikeOutBox"))->click();
+        if (QAbstractButton* ok = lvtest::findButton(dialog, QStringLiteral("OK")))
+            ok->click();
+    });
+    QTest::mouseClick(f->SpeedButton67, Qt::LeftButton);
+    // The automatic colour comes in as the window-text colour.
+    QCOMPARE(shownColour, f->palette().color(QPalette::WindowText) == QColor(Qt::black) ? QStringLiteral("Black")
+                                                                                        : QStringLiteral("Custom"));
+    const CharAttributes chosen = w.attributesOf(0, 6);
+    QCOMPARE(chosen.color, QColor(255, 0, 0));
+    QCOMPARE(chosen.style, lv::fsUnderline | lv::fsStrikeOut);
+    QVERIFY(!w.attributesOf(7, 5).color.isValid()); // outside the selection: untouched
+    QCOMPARE(w.attributesOf(7, 5).style, 0);
+    QCOMPARE(f->Query1->state(), DataSetState::Edit);
+}
+
+void TestFormatting::fontDialogKeepsTheSelectionsOwnColour()
+{
+    Window w({QStringLiteral("özel renk")});
+    TForm3* f = w.form.get();
+    f->Query1->edit();
+    w.select(0, 4);
+    w.editor->setSelAttrColor(QColor(10, 20, 30));
+    QString shownColour;
+    lvtest::whenModal([&shownColour](QWidget* d) {
+        auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
+        QVERIFY(dialog);
+        shownColour = dialog->findChild<QComboBox*>(QStringLiteral("colorBox"))->currentText();
+        dialog->findChild<QCheckBox*>(QStringLiteral("underlineBox"))->click();
+        if (QAbstractButton* ok = lvtest::findButton(dialog, QStringLiteral("OK")))
+            ok->click();
+    });
+    QTest::mouseClick(f->SpeedButton67, Qt::LeftButton);
+    QCOMPARE(shownColour, QStringLiteral("Custom"));
+    QCOMPARE(w.attributesOf(0, 4).color, QColor(10, 20, 30));
+    QCOMPARE(w.attributesOf(0, 4).style, int(lv::fsUnderline));
 }
 
 void TestFormatting::fontNameOnEmptyResultBeginsANote()
@@ -496,7 +552,7 @@ void TestFormatting::closedQuery()
         // The font dialog's OK, then the failure of the edit that follows it.
         auto seen = std::make_shared<lvtest::SeenDialog>();
         lvtest::whenModal([seen](QWidget* d) {
-            auto* dialog = qobject_cast<QFontDialog*>(d);
+            auto* dialog = qobject_cast<lv::FontSelectDialog*>(d);
             QVERIFY(dialog);
             lvtest::whenModal(
                 [](QWidget* box) {

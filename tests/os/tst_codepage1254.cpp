@@ -41,6 +41,28 @@ private Q_SLOTS:
         QCOMPARE(lv::toCp1254(U'ş'), 0xFE);
         QCOMPARE(lv::toCp1254(U'Ž'), -1);
     }
+
+    void upperCaseKeepsTheLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("dotted i") << QStringLiteral("istanbul") << QStringLiteral("İSTANBUL");
+        QTest::newRow("dotless i") << QStringLiteral("ılık") << QStringLiteral("ILIK");
+        QTest::newRow("turkish letters") << QStringLiteral("çğöşü") << QStringLiteral("ÇĞÖŞÜ");
+        QTest::newRow("already upper") << QStringLiteral("İI") << QStringLiteral("İI");
+        // Full upper-casing would make "SS": one character stays one.
+        QTest::newRow("sharp s") << QStringLiteral("aß") << QStringLiteral("Aß");
+        QTest::newRow("line breaks") << QStringLiteral("a\r\nb\v") << QStringLiteral("A\r\nB\v");
+        QTest::newRow("ascii") << QStringLiteral("az AZ 09 @[`{~") << QStringLiteral("AZ AZ 09 @[`{~");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void upperCaseKeepsTheLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QCOMPARE(lv::upperCase1254(text), upper);
+        QCOMPARE(lv::upperCase1254(text).size(), text.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCodePage1254)
