@@ -85,9 +85,9 @@ void TestNoteCommands::buttonsAndHints()
 {
     NoteWindow w({QStringLiteral("not")});
     const QList<QPair<QString, QString>> hints = {
-        {cutButton, QStringLiteral("Kes")},           {copyButton, QStringLiteral("Kopyala")},
-        {pasteButton, QStringLiteral("Yapıştır")},    {undoButton, QStringLiteral("Geri Al")},
-        {clearButton, QStringLiteral("Temizle")},     {selectAllButton, QStringLiteral("Tümünü Seç!")},
+        {cutButton, QStringLiteral("Kes")},        {copyButton, QStringLiteral("Kopyala")},
+        {pasteButton, QStringLiteral("Yapıştır")}, {undoButton, QStringLiteral("Geri Al")},
+        {clearButton, QStringLiteral("Temizle")},  {selectAllButton, QStringLiteral("Tümünü Seç!")},
         {printButton, QStringLiteral("Yazdır")},
     };
     for (const auto& [name, hint] : hints) {
@@ -302,8 +302,8 @@ void TestNoteCommands::editStateFailures_data()
     QTest::addColumn<QString>("message");
     const QString closed = QStringLiteral("Query1: Cannot perform this operation on a closed dataset.");
     const QString readOnly = QStringLiteral("Query1: Cannot modify a read-only dataset.");
-    for (const auto& [name, command] : {std::pair{"paste", pasteButton}, std::pair{"clear", clearButton},
-                                        std::pair{"select all", selectAllButton}}) {
+    for (const auto& [name, command] :
+         {std::pair{"paste", pasteButton}, std::pair{"clear", clearButton}, std::pair{"select all", selectAllButton}}) {
         QTest::addRow("%s, closed", name) << command << true << closed;
         QTest::addRow("%s, read-only", name) << command << false << readOnly;
     }
@@ -374,7 +374,7 @@ void TestNoteCommands::cutOnAReadOnlyResult()
 
 void TestNoteCommands::print_data()
 {
-    QTest::addColumn<QString>("answer");      // to "Print to text?"
+    QTest::addColumn<QString>("answer");       // to "Print to text?"
     QTest::addColumn<QString>("dialogAnswer"); // to the print dialog; empty: it must not show
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("minPages"); // 0: nothing printed

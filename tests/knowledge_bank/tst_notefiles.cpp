@@ -402,20 +402,19 @@ void TestNoteFiles::loadAMissingFile()
     f->RichEdit1->setPlainText(QStringLiteral("sahne"));
     NoteWindow::setClipboardText(QStringLiteral("pano"));
     auto error = std::make_shared<lvtest::SeenDialog>();
-    lvtest::whenModal(
-        [error, file](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            QVERIFY(dialog);
-            // The error display comes after the dialog has closed.
-            lvtest::whenModal(
-                [](QWidget* box) {
-                    if (auto* b = lvtest::findButton(box, QStringLiteral("OK")))
-                        b->click();
-                },
-                error, 60000, modal);
-            typeFileName(dialog, file);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+    lvtest::whenModal([error, file](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        // The error display comes after the dialog has closed.
+        lvtest::whenModal(
+            [](QWidget* box) {
+                if (auto* b = lvtest::findButton(box, QStringLiteral("OK")))
+                    b->click();
+            },
+            error, 60000, modal);
+        typeFileName(dialog, file);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
     click(f, loadButton);
     QVERIFY(QTest::qWaitFor([&]() { return error->seen; }, 5000));
     QCOMPARE(error->objectName, QStringLiteral("ErrorDisplay"));
