@@ -98,6 +98,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     connectHandlers();
     connectFormattingHandlers();
     connectFindHandlers();
+    connectStatusHandlers();
     setUpNoteCommands();
 
     // The whole layout has loaded: the data sets that it marks active open now.
@@ -210,7 +211,7 @@ void TForm3::arrangeControls()
     DBRichEdit1->raise();
 
     StatusBar2->addPanel(420, Qt::AlignCenter);
-    StatusBar2->addPanel(50);
+    StatusBar2->addPanel(50, Qt::AlignCenter);
 
     // Alt+F4 closes the window also where no window manager handles it.
     auto* altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);

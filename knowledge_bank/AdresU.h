@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+class QDateTime;
 class QPainter;
 class QTimer;
 
@@ -73,6 +74,13 @@ public:
     void ToolButton1Click();
     void ShowStatusHint(const QString& hint);
 
+    // Status bar, hint switch and keyboard (AdresU_status.cpp).
+    void pucu1Click();
+    void Timer1Timer();
+    void FormKeyPress(QChar& key);
+    // The clock's text for a moment, with the regional settings' names.
+    static QString clockText(const QDateTime& when);
+
     // Note tool bar: formatting (AdresU_formatting.cpp).
     void ComboBox1Change();
     void ComboBox1Click();
@@ -136,6 +144,7 @@ private:
     void setupPanel3Glyphs();
     void connectFormattingHandlers();
     void connectFindHandlers();
+    void connectStatusHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
     void setUpNoteCommands();
     void createDataComponents();

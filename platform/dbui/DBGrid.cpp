@@ -536,6 +536,31 @@ void DBGrid::keyboardSearch(const QString&)
     // Letters edit the cell; they never jump to a matching row.
 }
 
+void DBGrid::moveToNextCell(bool forward)
+{
+    DataSet* set = dataSet();
+    if (!set || !set->active())
+        return;
+    const int columns = m_model->columnCount();
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    const int target = column + (forward ? 1 : -1);
+    if (target >= 0 && target < columns) {
+        setCurrentIndex(m_model->index(current.row(), target));
+        return;
+    }
+    guarded([&] {
+        if (forward)
+            moveDown();
+        else
+            moveToDisplayRow(set->currentDisplayRow() - 1);
+    });
+    // On the new row the move lands on its first (or last) cell.
+    const QModelIndex row = currentIndex();
+    if (row.isValid() && columns > 1 && row.row() != current.row())
+        setCurrentIndex(m_model->index(row.row(), forward ? 0 : columns - 1));
+}
+
 bool DBGrid::focusNextPrevChild(bool next)
 {
     // Tab moves between the cells of the current row; past its last (or first)

@@ -77,6 +77,10 @@ public:
     DataSetModel* dataSetModel() const { return m_model; }
     // The open cell editor, or nullptr.
     QLineEdit* cellEditor() const;
+    // The grid's own Tab move: to the next (previous) cell of the row, past the
+    // row's last (first) cell on to the next (previous) row, as Down (Up) moves;
+    // the focus stays in the grid.
+    void moveToNextCell(bool forward);
 
 Q_SIGNALS:
     // Called for every data cell while it is painted; the data set reads the painted row.

@@ -58,7 +58,9 @@ private:
                                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
             notes.query->open();
             window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Without a window manager the window takes the focus only when activated.
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
             grid->setFocus();
         }
         lv::Query& q() { return *notes.query; }
@@ -239,6 +241,61 @@ private Q_SLOTS:
         QTest::keyClick(s.grid, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), s.other);
         QCOMPARE(s.q().recNo(), 1);
+    }
+
+    void ownTabMoveGoesOnRowByRow()
+    {
+        Setup s(5);
+        s.q().moveBy(2);
+        QCOMPARE(s.q().recNo(), 3);
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.q().recNo(), 4);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        s.q().last();
+        // Past the last row a new row; on that untouched row nothing more.
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.q().state(), lv::DataSetState::Insert);
+        QCOMPARE(s.grid->model()->rowCount(), 6);
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.q().state(), lv::DataSetState::Insert);
+        QCOMPARE(s.grid->model()->rowCount(), 6);
+        // Backward, the untouched new row goes away.
+        s.grid->moveToNextCell(false);
+        QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+        QCOMPARE(s.grid->model()->rowCount(), 5);
+        QCOMPARE(s.q().recNo(), 5);
+        s.grid->moveToNextCell(false);
+        QCOMPARE(s.q().recNo(), 4);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+    }
+
+    void ownTabMoveAlongTheCellsThenToTheNextRow()
+    {
+        Setup s;
+        s.grid->addColumn(QStringLiteral("Category"), QStringLiteral("Kategori"), 80);
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        QCOMPARE(s.q().recNo(), 1);
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.grid->currentIndex().column(), 0);
+        QCOMPARE(s.q().recNo(), 2);
+        s.grid->moveToNextCell(false);
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        QCOMPARE(s.q().recNo(), 1);
+        // Before the first row there is nowhere to go.
+        s.grid->moveToNextCell(false);
+        s.grid->moveToNextCell(false);
+        QCOMPARE(s.grid->currentIndex().column(), 0);
+        QCOMPARE(s.q().recNo(), 1);
+    }
+
+    void ownTabMoveOnAReadOnlyResultStopsAtTheLastRow()
+    {
+        Setup s(2, false);
+        s.q().last();
+        s.grid->moveToNextCell(true);
+        QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+        QCOMPARE(s.q().recNo(), 2);
     }
 
     void downOnTheLastRowStartsANewRow()
