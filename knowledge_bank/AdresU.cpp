@@ -102,6 +102,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     connectFindHandlers();
     connectStatusHandlers();
     connectExternalHandlers();
+    setUpNoteCommands();
 
     // The whole layout has loaded: the data sets that it marks active open now.
     // A failure here escapes the window's creation and ends the start-up.

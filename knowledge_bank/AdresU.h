@@ -134,6 +134,18 @@ public:
     void ToolButton16Click();
     void ToolButton21Click();
     void ToolButton28Click();
+    // Note tool bar: cut, copy, paste, undo, clear, select all and print
+    // (AdresU_clipboard.cpp); a file into an empty note and the note into a
+    // file, through the staging editor RichEdit1 (AdresU_notefiles.cpp).
+    void SpeedButton25Click();
+    void SpeedButton26Click();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
+    void SpeedButton79Click();
+    void SpeedButton97Click();
+    void SpeedButton90Click();
+    void SpeedButton23Click();
+    void SpeedButton24Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,6 +162,7 @@ private:
     void connectPageHandlers();
     void connectExternalHandlers();
     void toggleSelectionStyle(const lv::SpeedButton* button, int flag);
+    void setUpNoteCommands();
     void createDataComponents();
     void bindDataControls();
     // The loaded step of the layout's data sets: the active ones open, in order.

@@ -108,7 +108,9 @@ DBRichEdit::DBRichEdit(QWidget* parent) : RichEdit(parent), m_link(std::make_uni
     connect(this, &RichEdit::contentChanged, this, [this]() {
         // Nothing counts as a change of the note while none is loaded or while one loads.
         if (!m_noteLoaded || m_loadingValue)
-            setModified(false);
+            clearModifiedMark();
+        else
+            m_modifiedMark = true;
     });
     updateReadOnly();
 }
@@ -200,7 +202,7 @@ void DBRichEdit::loadMemo()
         // Undo must not bring back the note shown before.
         document()->clearUndoRedoStacks();
     }
-    setModified(false);
+    clearModifiedMark();
     updateReadOnly();
 }
 
@@ -230,7 +232,7 @@ void DBRichEdit::followState()
     const bool now = editing();
     if (now != m_wasEditing) {
         m_wasEditing = now;
-        setModified(false);
+        clearModifiedMark();
         // Leaving edit state (post, cancel) is followed by the data set's own
         // change notice, which loads; entering it loads here.
         if (now)
@@ -272,7 +274,7 @@ bool DBRichEdit::beginEdit()
 
 void DBRichEdit::updateRecord()
 {
-    if (!isModified() || !m_noteLoaded || !editing())
+    if (!m_modifiedMark || !m_noteLoaded || !editing())
         return;
     Field* f = field();
     if (!f)
@@ -281,6 +283,12 @@ void DBRichEdit::updateRecord()
         FlagScope writing(m_writing);
         f->setValue(storedValue(saveToBytes()));
     }
+    clearModifiedMark();
+}
+
+void DBRichEdit::clearModifiedMark()
+{
+    m_modifiedMark = false;
     setModified(false);
 }
 

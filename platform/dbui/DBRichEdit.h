@@ -26,9 +26,12 @@ class Field;
 //   refuses typing. A key that changes text, and a cut or paste request, first
 //   asks the data source to start edit state; when the data set cannot be
 //   changed they do nothing.
-// - The modified mark (RichEdit::isModified) is set by every change of
-//   content once a note is loaded, format changes included; every load, every
-//   change into or out of edit state and every write-back clears it.
+// - The modified mark (modifiedMark) is set by every change of content once a
+//   note is loaded, format changes included; every load, every change into or
+//   out of edit state and every write-back clears it, and the control's own
+//   modified flag (RichEdit::isModified) with it. The flag can also be cleared
+//   alone (setModified(false)): a note filled from a file keeps its mark, so
+//   that the next post stores it.
 // - The whole content is written into the field as rich-text source before
 //   every post and when the editor loses the focus, if and only if the mark is
 //   set and the data set is in edit or insert state. A mark set while the data
@@ -53,6 +56,8 @@ public:
 
     // Whether the last load succeeded (false while the data set is closed).
     bool noteLoaded() const { return m_noteLoaded; }
+    // Whether the content has changed since the last load, change of state or write-back.
+    bool modifiedMark() const { return m_modifiedMark; }
 
     // Replaces the content with the stored value, dropping what was not
     // written back. Nothing else changes the data set.
@@ -96,6 +101,7 @@ private:
     void showLoadFailure();
     void updateReadOnly();
     bool changesText(QKeyEvent* event) const;
+    void clearModifiedMark();
 
     std::unique_ptr<Link> m_link;
     QString m_dataField;
@@ -105,6 +111,7 @@ private:
     bool m_writing = false;
     bool m_beginningEdit = false;
     bool m_wasEditing = false;
+    bool m_modifiedMark = false;
 };
 
 } // namespace lv

@@ -51,6 +51,8 @@ LV_DECLARE_EXCEPTION(EFCreateError, Exception)
 // Reading or writing a stream failed (rich text).
 LV_DECLARE_EXCEPTION(EOutOfResources, Exception)
 LV_DECLARE_EXCEPTION(EInOutError, Exception)
+// The printer cannot start a print job.
+LV_DECLARE_EXCEPTION(EPrinter, Exception)
 // A hosted control or automation server that cannot be created.
 LV_DECLARE_EXCEPTION(EOleSysError, Exception)
 LV_DECLARE_EXCEPTION(EOleError, Exception)

@@ -9,11 +9,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -455,6 +458,43 @@ QByteArray RichEdit::saveToBytes() const
     if (m_plainTextMode)
         return encode1254(plainText());
     return writeRtf(document(), RtfWriteOptions{m_defaultCharset});
+}
+
+void RichEdit::loadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    // A folder opens on this system but is no file to read.
+    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    // A file too large for the control is refused before it is read into memory.
+    if (file.size() > maxLoadBytes())
+        throw EOutOfResources(loadFailedText());
+    QByteArray bytes = file.read(maxLoadBytes() + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxLoadBytes())
+        throw EOutOfResources(loadFailedText());
+    loadFromBytes(bytes);
+    // A new content is no change to take back.
+    document()->clearUndoRedoStacks();
+}
+
+void RichEdit::saveToFile(const QString& fileName) const
+{
+    QByteArray bytes;
+    try {
+        bytes = saveToBytes();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfResources(saveFailedText());
+    }
+    QSaveFile file(fileName);
+    if (fileName.isEmpty() || !file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw EOutOfResources(saveFailedText());
+    }
+    // commit() flushes, syncs and renames over the target; the old file stays when it fails.
+    if (!file.commit())
+        throw EOutOfResources(saveFailedText());
 }
 
 QByteArray RichEdit::selectionToRtf() const

@@ -110,6 +110,17 @@ public:
     QByteArray saveToBytes() const;
     QByteArray selectionToRtf() const;
 
+    // Files. Loading reads the file as loadFromStream does; a file that cannot
+    // be opened raises EFOpenError "Cannot open file <name>", one larger than
+    // maxLoadBytes() "Failed to Load Stream". Saving writes to a temporary
+    // file beside the target and renames it over the target, so that a failed
+    // save leaves no half-written file: one that cannot be created raises
+    // EFCreateError "Cannot create file <name>", a failure while writing
+    // "Failed to Save Stream". The names are given as the caller gave them.
+    void loadFromFile(const QString& fileName);
+    void saveToFile(const QString& fileName) const;
+    static constexpr qint64 maxLoadBytes() { return qint64(64) * 1024 * 1024; }
+
     // Clipboard: RTF (text/rtf and application/rtf) plus plain text.
     void cutToClipboard();
     void copyToClipboard();

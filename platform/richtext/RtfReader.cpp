@@ -187,7 +187,8 @@ class Reader
 {
 public:
     Reader(QByteArrayView source, QTextCursor& cursor, bool wholeDocument)
-        : m_data(source.data()), m_size(source.size()), m_cursor(cursor), m_wholeDocument(wholeDocument)
+        : m_data(source.data()), m_size(source.size()), m_cursor(cursor), m_wholeDocument(wholeDocument),
+          m_landsInEmptyParagraph(!wholeDocument && cursor.block().length() == 1)
     {
     }
 
@@ -217,6 +218,9 @@ private:
     qsizetype m_pos = 0;
     QTextCursor& m_cursor;
     bool m_wholeDocument;
+    // An empty paragraph has no format of its own worth keeping: text pasted
+    // into it brings its paragraph's alignment, as a whole document does.
+    bool m_landsInEmptyParagraph;
 
     QList<GroupState> m_stack;
     int m_overflow = 0;      // groups opened beyond kMaxRtfDepth
@@ -365,7 +369,7 @@ void Reader::run()
         // A document's last paragraph ends with its own \par, as rich-edit
         // controls write it; that mark makes no further, empty paragraph.
         m_cursor.deletePreviousChar();
-    } else if (m_wholeDocument || m_sawParagraph) {
+    } else if (m_wholeDocument || m_sawParagraph || m_landsInEmptyParagraph) {
         finishParagraphProps();
     }
 }

@@ -35,7 +35,7 @@ bool readRtf(QByteArrayView source, QTextDocument* document);
 // Inserts the source at the cursor, replacing its selection, as one undo
 // step. The inserted paragraphs keep their alignment; text without a
 // paragraph break of its own keeps the alignment of the paragraph that it
-// lands in. Returns false, inserting nothing, when the source is not rich text.
+// lands in, unless that paragraph is empty, which takes the text's. Returns false, inserting nothing, when the source is not rich text.
 bool insertRtf(QByteArrayView source, QTextCursor& cursor);
 
 } // namespace lv

@@ -3,10 +3,12 @@
 #include "FontSelectDialog.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <QPrinter>
 
 namespace lv {
 
@@ -68,7 +70,11 @@ bool FileDialog::execute(QWidget* parent)
     // The descriptions carry their patterns already; Qt's would repeat them.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(m_mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_mode == Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // Neither dialog checks the name: the open dialog takes a file that does
+    // not exist (reading it then fails with the file's name), and the save
+    // dialog replaces an existing file without asking.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = nameFilters();
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -83,10 +89,27 @@ bool FileDialog::execute(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     m_fileName = dialog.selectedFiles().constFirst();
-    const int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
+    // With the details hidden the dialog may name the type by its description alone.
+    int chosen = int(filters.indexOf(dialog.selectedNameFilter()));
+    if (chosen < 0)
+        chosen = int(filterDescriptions().indexOf(dialog.selectedNameFilter()));
     if (chosen >= 0)
         m_filterIndex = chosen + 1;
     return true;
+}
+
+QPrinter* printer()
+{
+    static QPrinter* shared = nullptr;
+    if (!shared) {
+        shared = new QPrinter(QPrinter::HighResolution);
+        // Goes before the application object does, as printing needs it.
+        qAddPostRoutine([]() {
+            delete shared;
+            shared = nullptr;
+        });
+    }
+    return shared;
 }
 
 bool PrintDialog::execute(QPrinter* printer, QWidget* parent)

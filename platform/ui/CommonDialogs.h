@@ -60,13 +60,20 @@ private:
     QString m_fileName;
 };
 
+// The program's one printer, made on first use and kept until the program
+// ends: what the print dialog sets up on it holds for the next print.
+QPrinter* printer();
+
 class PrintDialog : public QObject
 {
     Q_OBJECT
 
 public:
     explicit PrintDialog(QObject* parent = nullptr) : QObject(parent) {}
+    // Runs the dialog modally over `printer` (the program's printer when none
+    // is given); true when the user chose to print.
     bool execute(QPrinter* printer, QWidget* parent = nullptr);
+    bool execute(QWidget* parent = nullptr) { return execute(lv::printer(), parent); }
 };
 
 class ColorDialog : public QObject

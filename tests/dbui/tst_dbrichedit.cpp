@@ -37,6 +37,7 @@ private Q_SLOTS:
     void moveDropsBrowseFormat();
     void escapeReloads();
     void modifiedMark();
+    void controlFlagClearedAloneKeepsTheMark();
     void writeBackOnlyWhenMarked();
     void focusLossWritesBack();
     void browseMarkNeverWrites();
@@ -365,6 +366,31 @@ void TestDBRichEdit::modifiedMark()
     f.query->cancel();
     QVERIFY(!f.editor->isModified());
     QCOMPARE(f.query->state(), DataSetState::Browse);
+}
+
+void TestDBRichEdit::controlFlagClearedAloneKeepsTheMark()
+{
+    NotesFixture f({QStringLiteral("metin")});
+    f.query->edit();
+    f.editor->setSelStart(5);
+    f.editor->setSelText(QStringLiteral(" ek"));
+    QVERIFY(f.editor->isModified());
+    QVERIFY(f.editor->modifiedMark());
+    // The control's own flag goes; the binding still writes the change at the post.
+    f.editor->setModified(false);
+    QVERIFY(!f.editor->isModified());
+    QVERIFY(f.editor->modifiedMark());
+    f.query->post();
+    QVERIFY(!f.editor->modifiedMark());
+    const QByteArray stored = DBRichEdit::bytesOfStoredValue(f.stored(1));
+    QVERIFY(isRtf(stored));
+    QCOMPARE(f.editor->plainText(), QStringLiteral("metin ek"));
+    // Every load clears both.
+    f.query->edit();
+    f.editor->setSelText(QStringLiteral("!"));
+    f.editor->loadMemo();
+    QVERIFY(!f.editor->isModified());
+    QVERIFY(!f.editor->modifiedMark());
 }
 
 void TestDBRichEdit::writeBackOnlyWhenMarked()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
@@ -439,6 +440,57 @@ private Q_SLOTS:
         if (full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             QCOMPARE(failureText([&] { edit.saveToStream(full); }), QStringLiteral("Failed to Save Stream"));
 #endif
+    }
+
+    void filesRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("not.txt"));
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(50000, 'x'));
+        }
+        RichEdit edit;
+        setUpEditor(edit, "{\\rtf1\\qc\\b Ba\\'fel\\'fdk\\par\\pard metin}");
+        edit.saveToFile(file);
+        // Replaced whole, whatever the name says, and no temporary file stays behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("not.txt")});
+        RichEdit other;
+        setUpEditor(other, "eski");
+        other.undo();
+        other.loadFromFile(file);
+        QCOMPARE(other.plainText(), QStringLiteral(u"Başlık\r\nmetin"));
+        QCOMPARE(lvtest::describe(*other.document(), 162), lvtest::describe(*edit.document(), 162));
+        // A loaded file is no change to take back.
+        QVERIFY(!other.document()->isUndoAvailable());
+        QVERIFY(!other.isModified());
+    }
+
+    void fileFailures()
+    {
+        QTemporaryDir dir;
+        RichEdit edit;
+        setUpEditor(edit, "keep");
+        const QString missing = dir.filePath(QStringLiteral("yok.rtf"));
+        QCOMPARE(failureText([&] { edit.loadFromFile(missing); }), QStringLiteral("Cannot open file ") + missing);
+        QCOMPARE(failureText([&] { edit.loadFromFile(dir.path()); }), QStringLiteral("Cannot open file ") + dir.path());
+        QCOMPARE(failureText([&] { edit.loadFromFile(QString()); }), QStringLiteral("Cannot open file "));
+        // Larger than the control takes: refused before it is read.
+        const QString huge = dir.filePath(QStringLiteral("buyuk.txt"));
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(RichEdit::maxLoadBytes() + 1));
+        }
+        QCOMPARE(failureText([&] { edit.loadFromFile(huge); }), QStringLiteral("Failed to Load Stream"));
+        QCOMPARE(edit.plainText(), QStringLiteral("keep"));
+
+        const QString noFolder = dir.filePath(QStringLiteral("yok/not.rtf"));
+        QCOMPARE(failureText([&] { edit.saveToFile(noFolder); }), QStringLiteral("Cannot create file ") + noFolder);
+        QCOMPARE(failureText([&] { edit.saveToFile(dir.path()); }),
+                 QStringLiteral("Cannot create file ") + dir.path());
+        QVERIFY(!QFile::exists(noFolder));
     }
 
     void plainTextMode()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -422,6 +423,35 @@ private Q_SLOTS:
         QTextCursor b(&back);
         b.setPosition(1);
         QCOMPARE(b.charFormat().fontWeight(), int(QFont::Bold));
+    }
+
+    void insertedParagraphWithoutBreakAndTheLandingAlignment_data()
+    {
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        // The landing paragraph is right-aligned; the pasted one is centred.
+        QTest::newRow("into text") << QStringLiteral("ab") << 1 << QStringLiteral("axb") << int(Qt::AlignRight);
+        QTest::newRow("into an empty paragraph") << QString() << 0 << QStringLiteral("x") << int(Qt::AlignHCenter);
+    }
+
+    void insertedParagraphWithoutBreakAndTheLandingAlignment()
+    {
+        QFETCH(QString, landing);
+        QFETCH(int, at);
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        c.setBlockFormat(right);
+        c.insertText(landing);
+        c.setPosition(at);
+        QVERIFY(lv::insertRtf(QByteArrayView("{\\rtf1\\qc x}"), c));
+        QCOMPARE(doc.toPlainText(), text);
+        QCOMPARE(int(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask), alignment);
     }
 
     void insertAtCursorIsOneUndoStep()

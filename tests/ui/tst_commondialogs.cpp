@@ -60,6 +60,8 @@ QFont sampleFont()
 
 } // namespace
 
+#include <memory>
+
 class TestCommonDialogs : public QObject
 {
     Q_OBJECT
@@ -127,6 +129,54 @@ private Q_SLOTS:
                                      QStringLiteral("Zengin Metin Dosyaları [*.rtf]")}));
         QCOMPARE(dialog.fileName(), dir.filePath(QStringLiteral("not.txt")));
         QCOMPARE(dialog.filterIndex(), 1);
+    }
+
+    void openTakesANameThatDoesNotExist()
+    {
+        QTemporaryDir dir;
+        lv::FileDialog dialog(lv::FileDialog::Mode::Open);
+        dialog.setFilter(QStringLiteral("Metin Dosyaları [*.txt]|*.txt|HTM Dosyaları [*.htm]|*.htm"));
+        const QString missing = dir.filePath(QStringLiteral("yok.htm"));
+        lvtest::whenModal([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(fileDialog);
+            fileDialog->selectNameFilter(dialog.nameFilters().value(1));
+            fileDialog->selectFile(missing);
+            QMetaObject::invokeMethod(fileDialog, "accept");
+        });
+        QVERIFY(dialog.execute());
+        QCOMPARE(dialog.fileName(), missing);
+        QCOMPARE(dialog.filterIndex(), 2);
+    }
+
+    void saveReplacesWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString existing = dir.filePath(QStringLiteral("var.txt"));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        lv::FileDialog dialog(lv::FileDialog::Mode::Save);
+        auto question = std::make_shared<lvtest::SeenDialog>();
+        lvtest::whenModal([&](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(fileDialog);
+            // A question would be a second modal window: it is closed and the dialog cancelled.
+            lvtest::whenModal(
+                [dialogLeft = QPointer<QFileDialog>(fileDialog)](QWidget* box) {
+                    // Gone: the modal window is another test's.
+                    if (!dialogLeft)
+                        return;
+                    box->close();
+                    dialogLeft->reject();
+                },
+                question, 2000, fileDialog);
+            fileDialog->selectFile(existing);
+            QMetaObject::invokeMethod(fileDialog, "accept");
+        });
+        QVERIFY(dialog.execute());
+        QVERIFY(!question->seen);
+        QCOMPARE(dialog.fileName(), existing);
     }
 
     void cancelKeepsTheLastName()
