@@ -52,12 +52,18 @@ QString normalisedText(QString text)
 }
 
 // Plain-text files of this system are in code page 1254; a file that is
-// valid UTF-8 (as Linux text files are) or starts with its byte-order mark
-// is read as UTF-8, so it does not come in garbled.
+// valid UTF-8 (as Linux text files are) or starts with a UTF-8 or UTF-16
+// byte-order mark (as editors on other systems write them) is read in that
+// encoding, so it does not come in garbled.
 QString decodePlain(QByteArrayView bytes)
 {
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
         return QString::fromUtf8(bytes.sliced(3));
+    const bool utf16le = bytes.startsWith(QByteArrayView("\xFF\xFE"));
+    if (utf16le || bytes.startsWith(QByteArrayView("\xFE\xFF"))) {
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return utf16(bytes.sliced(2));
+    }
     bool ascii = true;
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {

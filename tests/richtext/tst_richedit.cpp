@@ -388,6 +388,10 @@ private Q_SLOTS:
         QTest::newRow("code page 1254") << QByteArray("\xc7\xd0\xdd\xd6\xde\xdc \xfd") << QStringLiteral(u"ÇĞİÖŞÜ ı");
         QTest::newRow("utf-8") << QByteArray("\xc4\xb1\xc5\x9f") << QStringLiteral(u"ış");
         QTest::newRow("utf-8 with mark") << QByteArray("\xef\xbb\xbf\x61") << QStringLiteral(u"a");
+        QTest::newRow("utf-16 little-endian with mark")
+            << QByteArray("\xff\xfe\x31\x01\x0d\x00\x0a\x00\x5f\x01", 10) << QStringLiteral(u"ı\r\nş");
+        QTest::newRow("utf-16 big-endian with mark")
+            << QByteArray("\xfe\xff\x01\x31\x00\x61", 6) << QStringLiteral(u"ıa");
         QTest::newRow("html stays source") << QByteArray("<html><b>x</b></html>")
                                            << QStringLiteral("<html><b>x</b></html>");
         QTest::newRow("rtf-like but no header") << QByteArray(" {\\rtf1 x}") << QStringLiteral(" {\\rtf1 x}");
