@@ -902,17 +902,7 @@ void DataSet::insert()
     checkActive();
     checkCanModify();
     settle();
-    m_insertAt = m_current < 0 ? 0 : m_current;
-    m_buffer.assign(m_fields.size(), QVariant());
-    m_bufferSet.assign(m_fields.size(), false);
-    m_modified = false;
-    m_state = DataSetState::Insert;
-    // The new row is a row of its own, neither before the first nor after the last.
-    m_bof = m_eof = false;
-    Q_EMIT rowInserted(m_insertAt);
-    Q_EMIT currentRowChanged(m_insertAt);
-    notifyState();
-    notifyDataSetChanged();
+    beginInsert(m_current < 0 ? 0 : m_current);
 }
 
 void DataSet::append()
@@ -920,7 +910,12 @@ void DataSet::append()
     checkActive();
     checkCanModify();
     settle();
-    m_insertAt = int(m_result->rows.size());
+    beginInsert(int(m_result->rows.size()));
+}
+
+void DataSet::beginInsert(int displayRow)
+{
+    m_insertAt = displayRow;
     m_buffer.assign(m_fields.size(), QVariant());
     m_bufferSet.assign(m_fields.size(), false);
     m_modified = false;

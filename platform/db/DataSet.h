@@ -169,6 +169,7 @@ private:
     void notifyScrolled(int distance);
     void notifyRecordChanged(Field* field);
     void notifyState();
+    void beginInsert(int displayRow); // an empty row in insert state at that display row
     void writeRow();
     void buildFields();
     void rereadRow(int row);

@@ -11,13 +11,34 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace lvtest {
+
+// Runs the event loop until `action` has ended it; false when it did not
+// within `timeoutMs`.
+inline bool endsTheLoop(const std::function<void()>& action, int timeoutMs)
+{
+    bool timedOut = false;
+    QTimer::singleShot(0, action);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&]() {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(timeoutMs);
+    const int rc = QCoreApplication::exec();
+    return rc == 0 && !timedOut;
+}
 
 class Bank
 {

@@ -85,21 +85,7 @@ class TestAdresUData : public QObject
         return m_form.get();
     }
 
-    // Runs the event loop until `action` has ended it; false when it did not.
-    static bool endsTheLoop(const std::function<void()>& action)
-    {
-        bool timedOut = false;
-        QTimer::singleShot(0, action);
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, qApp, [&]() {
-            timedOut = true;
-            QCoreApplication::exit(1);
-        });
-        guard.start(3000);
-        const int rc = QCoreApplication::exec();
-        return rc == 0 && !timedOut;
-    }
+    static bool endsTheLoop(const std::function<void()>& action) { return lvtest::endsTheLoop(action, 3000); }
 
     QString topic() { return m_form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
 
