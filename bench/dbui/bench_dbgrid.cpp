@@ -2,6 +2,8 @@
 // bound to it, painting a screen of rows, and jumping to the last row.
 //   QT_QPA_PLATFORM=offscreen build/bench/dbui/bench_dbgrid
 
+#include "tools/TableTool.h"
+
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -25,11 +27,7 @@ struct Bank
     explicit Bank(int rows)
     {
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write("[Aliases]\nTolvane=" + dir.path().toUtf8() + "\n");
-        f.close();
-        ::chmod(QFile::encodeName(config).constData(), 0600);
+        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
         lv::Session::defaultSession().setConfigFile(config);
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("notbook.DB"))).constData(), &db);

@@ -3,6 +3,8 @@
 // write-back of the whole note as rich text, the post and the reload).
 //   QT_QPA_PLATFORM=offscreen build/bench/dbui/bench_dbrichedit
 
+#include "tools/TableTool.h"
+
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -44,11 +46,7 @@ struct Notes
     explicit Notes(size_t bytes)
     {
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write("[Aliases]\nTolvane=" + dir.path().toUtf8() + "\n");
-        f.close();
-        ::chmod(QFile::encodeName(config).constData(), 0600);
+        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
         lv::Session::defaultSession().reset();
         lv::Session::defaultSession().setConfigFile(config);
         sqlite3* db = nullptr;

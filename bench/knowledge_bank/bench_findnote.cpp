@@ -34,11 +34,7 @@ struct Bank
         const QString folder = dir.filePath(QStringLiteral("Tolvane"));
         tabletool::createTables(folder);
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write("[Aliases]\nTolvane=" + folder.toUtf8() + "\n");
-        f.close();
-        ::chmod(QFile::encodeName(config).constData(), 0600);
+        tabletool::writeConfig(config, QStringLiteral("Tolvane"), folder, QString(), true);
         qputenv("LORVESSA_DB_CONFIG", QFile::encodeName(config));
         lv::Session::defaultSession().reset();
         lv::Session::defaultSession().setConfigFile(QString());

@@ -4,6 +4,8 @@
 // at the end of the table. Run with
 //   QT_QPA_PLATFORM=offscreen build/bench/knowledge_bank/bench_findwindow
 
+#include "tools/TableTool.h"
+
 #include "knowledge_bank/AdresU.h"
 #include "knowledge_bank/Unit1.h"
 
@@ -39,11 +41,7 @@ struct Bank
     explicit Bank(int rows)
     {
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write("[Aliases]\nTolvane=" + dir.path().toUtf8() + "\n");
-        f.close();
-        ::chmod(QFile::encodeName(config).constData(), 0600);
+        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
         exec(dir.filePath(QStringLiteral("notbook.DB")),
              "CREATE TABLE notbook (Category VARCHAR(30), Question VARCHAR(100), Answer TEXT);"
              "INSERT INTO notbook VALUES ('Genel', 'Konu', '{\\rtf1 Konu}')");

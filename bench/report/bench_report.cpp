@@ -2,6 +2,8 @@
 // and the address list into pages, and painting one page at printer resolution.
 //   QT_QPA_PLATFORM=offscreen build/bench/report/bench_report
 
+#include "tools/TableTool.h"
+
 #include "reports/qretk.h"
 #include "reports/qrliste.h"
 
@@ -30,11 +32,7 @@ struct AddressBank
     explicit AddressBank(int rows)
     {
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        QFile f(config);
-        f.open(QIODevice::WriteOnly);
-        f.write("[Aliases]\nTolvane=" + dir.path().toUtf8() + "\n");
-        f.close();
-        ::chmod(QFile::encodeName(config).constData(), 0600);
+        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
         lv::Session::defaultSession().reset();
         lv::Session::defaultSession().setConfigFile(config);
         sqlite3* db = nullptr;
