@@ -71,9 +71,9 @@ public:
 
     // Cut and paste requests begin edit state first; they are refused (and
     // change nothing) when the data set cannot be changed.
-    void cutToClipboard();
-    void pasteFromClipboard();
-    void pastePlainFromClipboard();
+    void cutToClipboard() override;
+    void pasteFromClipboard() override;
+    void pastePlainFromClipboard() override;
 
     // The stored form of a document's rich-text source, and back.
     static QVariant storedValue(const QByteArray& rtf);

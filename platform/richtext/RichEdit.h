@@ -122,10 +122,12 @@ public:
     static constexpr qint64 maxLoadBytes() { return qint64(64) * 1024 * 1024; }
 
     // Clipboard: RTF (text/rtf and application/rtf) plus plain text.
-    void cutToClipboard();
+    // Virtual so that a control bound to a record can first ask for edit state,
+    // whichever type the caller holds it by.
+    virtual void cutToClipboard();
     void copyToClipboard();
-    void pasteFromClipboard();      // RTF when present, else the text
-    void pastePlainFromClipboard(); // the text, in the insertion point's format
+    virtual void pasteFromClipboard();      // RTF when present, else the text
+    virtual void pastePlainFromClipboard(); // the text, in the insertion point's format
     void clear();                   // empties the text as an undoable change
 
     // Prints the whole document over the printer's whole printable area,
