@@ -63,9 +63,9 @@ public:
         if (m_shown) {
             m_bareStartOwed = false;
             start({QStringLiteral("--nologo"), m_documentSwitch});
-        }
-        else
+        } else {
             ++m_waiting;
+        }
     }
 
     void hide()

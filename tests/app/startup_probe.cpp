@@ -154,7 +154,7 @@ CreationList listFor(const QByteArray& mode)
                      QTimer::singleShot(0, main, [main]() {
                          say(QStringLiteral("app.direction=%1")
                                  .arg(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl")
-                                                                                           : QStringLiteral("ltr")));
+                                                                                            : QStringLiteral("ltr")));
                          say(QStringLiteral("app.title=%1").arg(main->windowHandle()->title()));
                          say(QStringLiteral("app.style=%1").arg(QApplication::style()->name()));
                          say(QStringLiteral("app.arguments=%1").arg(QCoreApplication::arguments().size()));
