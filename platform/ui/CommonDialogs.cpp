@@ -1,6 +1,7 @@
 #include "CommonDialogs.h"
 
 #include "FontSelectDialog.h"
+#include "NoSettingsFile.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ QString FileDialog::defaultSuffix() const
 
 bool FileDialog::execute(QWidget* parent)
 {
+    keepNoSettingsFile();
     QFileDialog dialog(parent, m_title);
     dialog.setObjectName(objectName());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -114,6 +116,7 @@ QPrinter* printer()
 
 bool PrintDialog::execute(QPrinter* printer, QWidget* parent)
 {
+    keepNoSettingsFile();
     QPrintDialog dialog(printer, parent);
     dialog.setObjectName(objectName());
     return dialog.exec() == QDialog::Accepted;
@@ -127,6 +130,7 @@ ColorDialog::ColorDialog(QObject* parent) : QObject(parent)
 
 bool ColorDialog::execute(QWidget* parent)
 {
+    keepNoSettingsFile();
     for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, m_customColors[i]);
     QColorDialog dialog(m_color, parent);
@@ -142,6 +146,7 @@ bool ColorDialog::execute(QWidget* parent)
 
 bool FontDialog::execute(QWidget* parent)
 {
+    keepNoSettingsFile();
     FontSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
     dialog.setCurrentFont(m_font);
