@@ -1,9 +1,9 @@
 #include "CommonDialogs.h"
 
+#include "ColorSelectDialog.h"
 #include "FontSelectDialog.h"
 #include "NoSettingsFile.h"
 
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -131,14 +131,12 @@ ColorDialog::ColorDialog(QObject* parent) : QObject(parent)
 bool ColorDialog::execute(QWidget* parent)
 {
     keepNoSettingsFile();
-    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, m_customColors[i]);
-    QColorDialog dialog(m_color, parent);
+    ColorSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCustomColors(m_customColors);
+    dialog.setCurrentColor(m_color);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
-        m_customColors[i] = QColorDialog::customColor(i);
+    m_customColors = dialog.customColors();
     if (ok)
         m_color = dialog.selectedColor();
     return ok;

@@ -1,5 +1,6 @@
 #include "NoteWindow.h"
 
+#include "ui/ColorSelectDialog.h"
 #include "ui/FindDialog.h"
 
 #include <QColorDialog>
@@ -69,12 +70,23 @@ private Q_SLOTS:
             // The colour dialog, with a custom colour made in it.
             w.select(0, 3);
             lvtest::whenModal([](QWidget* modal) {
-                for (int i = 0; i < 16; ++i)
-                    QColorDialog::setCustomColor(i, QColor(i * 10, 20, 30));
+                if (auto* colours = qobject_cast<lv::ColorSelectDialog*>(modal)) {
+                    colours->openFull();
+                    colours->setCurrentColor(QColor(10, 20, 30));
+                    colours->addToCustomColors();
+                }
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->accept();
             });
             f->SpeedButton5Click();
+            // Qt's own colour dialog too, as any part of the program might use it.
+            lvtest::whenModal([](QWidget* modal) {
+                for (int i = 0; i < QColorDialog::customCount(); ++i)
+                    QColorDialog::setCustomColor(i, QColor(i * 10, 20, 30));
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->accept();
+            });
+            QColorDialog::getColor(Qt::red, f, QString(), QColorDialog::DontUseNativeDialog);
 
             // The font dialog.
             confirmNext();
