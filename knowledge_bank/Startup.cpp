@@ -23,7 +23,14 @@ public:
 int runStartup(int argc, char** argv, const CreationList& windows)
 {
     // The platform's units: the Qt application and the application object.
-    lv::WidgetApplication qtApp(argc, argv);
+    // The program reads no command line, so Qt does not see one either: its
+    // own options (-reverse, -style, -qwindowtitle...) would otherwise change
+    // the windows. Only the program's name goes on.
+    static char fallbackName[] = "Tolvik";
+    char* programName = argc > 0 && argv[0] ? argv[0] : fallbackName;
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    lv::WidgetApplication qtApp(qtArgc, qtArgv);
     lv::Application app;
 
     // Held until the process ends; the kernel frees it then, also after a crash.

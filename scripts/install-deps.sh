@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libsodium-dev libjpeg-dev zlib1g-dev libbenchmark-dev
   dict-freedict-eng-tur
   xvfb xauth fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
+  poppler-utils
 )
 
 missing=()

@@ -96,7 +96,13 @@ private:
             box.exec();
             return;
         }
-        QDesktopServices::openUrl(url);
+        if (!QDesktopServices::openUrl(url)) {
+            QMessageBox box(QMessageBox::Warning, m_list->window()->windowTitle(),
+                            QStringLiteral("Web tarayıcısı başlatılamadı: %1").arg(url.toString()), QMessageBox::Ok,
+                            m_list);
+            box.setObjectName(QStringLiteral("PellaNoBrowser"));
+            box.exec();
+        }
     }
 
     void save()

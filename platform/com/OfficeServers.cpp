@@ -30,14 +30,26 @@ public:
     {
     }
 
+    // Shown without a document, the suite is started only when it is known
+    // whether one follows: a new document asked for next starts it with that
+    // document, and letting the object go starts it bare. Started bare first
+    // and then with the document, it would come up twice.
+    ~SuiteApplication()
+    {
+        if (m_bareStartOwed)
+            startProgram(m_program, {QStringLiteral("--nologo")}, SW_SHOW);
+    }
+
     void show()
     {
         if (m_shown)
             return;
-        QStringList arguments{QStringLiteral("--nologo")};
-        if (m_waiting > 0)
-            arguments << m_documentSwitch;
-        start(arguments);
+        if (m_waiting == 0) {
+            m_shown = true;
+            m_bareStartOwed = true;
+            return;
+        }
+        start({QStringLiteral("--nologo"), m_documentSwitch});
         m_shown = true;
         // The suite opens one document per start; the others follow.
         for (int i = 1; i < m_waiting; ++i)
@@ -48,13 +60,19 @@ public:
     void newDocument()
     {
         ++m_documents;
-        if (m_shown)
+        if (m_shown) {
+            m_bareStartOwed = false;
             start({QStringLiteral("--nologo"), m_documentSwitch});
-        else
+        } else {
             ++m_waiting;
+        }
     }
 
-    void hide() { m_shown = false; }
+    void hide()
+    {
+        m_shown = false;
+        m_bareStartOwed = false;
+    }
     bool shown() const { return m_shown; }
     int documents() const { return m_documents; }
 
@@ -68,6 +86,7 @@ private:
     QString m_program;
     QString m_documentSwitch;
     bool m_shown = false;
+    bool m_bareStartOwed = false;
     int m_waiting = 0;
     int m_documents = 0;
 };

@@ -31,7 +31,8 @@ void ReportDocument::paintPage(QPainter& painter, int page) const
     };
 
     painter.save();
-    for (const ReportElement& e : pages[size_t(page)].elements) {
+    const std::vector<ReportElement>& elements = pages[size_t(page)].elements;
+    for (const ReportElement& e : elements) {
         const QRectF r = toDevice(e.rect);
         if (e.fill.isValid())
             painter.fillRect(r, e.fill);
@@ -49,19 +50,25 @@ void ReportDocument::paintPage(QPainter& painter, int page) const
                 painter.drawText(QPointF(r.left(), r.top() + i * step + metrics.ascent()), e.lines[i]);
             painter.restore();
         }
-        if (e.frameLines) {
-            QPen pen(e.frameColor);
-            pen.setWidthF(std::max(1.0, e.frameWidthMm * sx));
-            painter.setPen(pen);
-            if (e.frameLines & int(FrameLine::Top))
-                painter.drawLine(r.topLeft(), r.topRight());
-            if (e.frameLines & int(FrameLine::Bottom))
-                painter.drawLine(r.bottomLeft(), r.bottomRight());
-            if (e.frameLines & int(FrameLine::Left))
-                painter.drawLine(r.topLeft(), r.bottomLeft());
-            if (e.frameLines & int(FrameLine::Right))
-                painter.drawLine(r.topRight(), r.bottomRight());
-        }
+    }
+    // A frame line lies across its box's edge, half in the next band, whose
+    // opaque fill would hide that half (at screen resolution the whole line):
+    // the frames go on top of every fill of the page.
+    for (const ReportElement& e : elements) {
+        if (!e.frameLines)
+            continue;
+        const QRectF r = toDevice(e.rect);
+        QPen pen(e.frameColor);
+        pen.setWidthF(std::max(1.0, e.frameWidthMm * sx));
+        painter.setPen(pen);
+        if (e.frameLines & int(FrameLine::Top))
+            painter.drawLine(r.topLeft(), r.topRight());
+        if (e.frameLines & int(FrameLine::Bottom))
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+        if (e.frameLines & int(FrameLine::Left))
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+        if (e.frameLines & int(FrameLine::Right))
+            painter.drawLine(r.topRight(), r.bottomRight());
     }
     painter.restore();
 }

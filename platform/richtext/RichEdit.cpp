@@ -621,7 +621,12 @@ bool RichEdit::print(QPrinter* printer, const QString& title) const
         painter.save();
         painter.setClipRect(QRectF(QPointF(0, 0), area));
         painter.translate(0, -page * area.height());
-        context.clip = QRectF(QPointF(0, page * area.height()), area);
+        // The layout moves a line that would cross a page break down to the
+        // next page, so it may start exactly at this page's end; the layout
+        // draws every line that touches the clip, and that line would reach
+        // the printer here too, cut away but still part of the page's text.
+        // A pixel less at both ends keeps each line on its own page only.
+        context.clip = QRectF(0, page * area.height() + 1, area.width(), area.height() - 2);
         doc->documentLayout()->draw(&painter, context);
         painter.restore();
     }

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Fonts.h"
+#include "ui/NoSettingsFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ Application::Application()
     // when a message box closes while no other window shows (during start-up).
     QApplication::setQuitOnLastWindowClosed(false);
     installFontFallbacks();
+    keepNoSettingsFile();
 }
 
 Application::~Application()

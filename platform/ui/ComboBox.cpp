@@ -2,8 +2,11 @@
 
 #include "HandlerCall.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 namespace lv {
@@ -19,6 +22,33 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::userEdited);
     connect(this, &QComboBox::activated, this, &ComboBox::userChose);
+}
+
+void ComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    QAbstractItemView* list = view();
+    QWidget* popup = list->window();
+    if (!popup || popup == window())
+        return;
+    int needed = list->sizeHintForColumn(0);
+    if (list->verticalScrollBar()->isVisible())
+        needed += list->verticalScrollBar()->width();
+    // The frames and margins around the entries, as the popup has them now.
+    needed += popup->width() - list->viewport()->width();
+    if (needed <= popup->width())
+        return;
+    QRect place = popup->geometry();
+    place.setWidth(needed);
+    // Kept on the screen: moved left rather than cut off at the right edge.
+    if (const QScreen* screen = popup->screen()) {
+        const QRect available = screen->availableGeometry();
+        if (place.right() > available.right())
+            place.moveRight(available.right());
+        if (place.left() < available.left())
+            place.moveLeft(available.left());
+    }
+    popup->setGeometry(place);
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* event)

@@ -26,6 +26,11 @@ public:
     void setChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
     void setClickHandler(std::function<void()> handler) { m_onClick = std::move(handler); }
 
+    // The list is as wide as its longest entry needs, wider than the box
+    // where need be: Qt's would shorten a long name in the middle, and two
+    // names alike at both ends would look the same.
+    void showPopup() override;
+
 Q_SIGNALS:
     // Raised after the handler of the same event ran without failing.
     void changed();

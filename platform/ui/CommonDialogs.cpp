@@ -1,8 +1,9 @@
 #include "CommonDialogs.h"
 
+#include "ColorSelectDialog.h"
 #include "FontSelectDialog.h"
+#include "NoSettingsFile.h"
 
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -64,6 +65,7 @@ QString FileDialog::defaultSuffix() const
 
 bool FileDialog::execute(QWidget* parent)
 {
+    keepNoSettingsFile();
     QFileDialog dialog(parent, m_title);
     dialog.setObjectName(objectName());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -114,6 +116,7 @@ QPrinter* printer()
 
 bool PrintDialog::execute(QPrinter* printer, QWidget* parent)
 {
+    keepNoSettingsFile();
     QPrintDialog dialog(printer, parent);
     dialog.setObjectName(objectName());
     return dialog.exec() == QDialog::Accepted;
@@ -127,14 +130,13 @@ ColorDialog::ColorDialog(QObject* parent) : QObject(parent)
 
 bool ColorDialog::execute(QWidget* parent)
 {
-    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, m_customColors[i]);
-    QColorDialog dialog(m_color, parent);
+    keepNoSettingsFile();
+    ColorSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCustomColors(m_customColors);
+    dialog.setCurrentColor(m_color);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
-        m_customColors[i] = QColorDialog::customColor(i);
+    m_customColors = dialog.customColors();
     if (ok)
         m_color = dialog.selectedColor();
     return ok;
@@ -142,6 +144,7 @@ bool ColorDialog::execute(QWidget* parent)
 
 bool FontDialog::execute(QWidget* parent)
 {
+    keepNoSettingsFile();
     FontSelectDialog dialog(parent);
     dialog.setObjectName(objectName());
     dialog.setCurrentFont(m_font);

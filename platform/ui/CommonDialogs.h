@@ -76,6 +76,8 @@ public:
     bool execute(QWidget* parent = nullptr) { return execute(lv::printer(), parent); }
 };
 
+// Runs ColorSelectDialog in its basic form; the sixteen custom colours are
+// kept here from one use to the next, for the run only.
 class ColorDialog : public QObject
 {
     Q_OBJECT

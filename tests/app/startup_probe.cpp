@@ -8,6 +8,8 @@
 //   fail-first  the first window fails with an EDBEngineError
 //   fail-second the main window is created and shown, the second one fails
 //   fail-std    the first window fails with a std::runtime_error
+//   qt-options  reports the layout direction, the main window's title, the
+//               style and the number of arguments, and ends
 //   splash-png  saves the splash window as LORVESSA_PROBE_PNG and ends
 
 #include "knowledge_bank/Startup.h"
@@ -20,6 +22,7 @@
 
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -143,6 +146,21 @@ CreationList listFor(const QByteArray& mode)
                  }},
                 entry<ProbeWindow>("Second", false),
                 entry<ProbeWindow>("Third", false)};
+    }
+    if (mode == "qt-options") {
+        return {{"Form3", [](lv::Application& app) {
+                     QWidget* main =
+                         app.createForm([]() -> QWidget* { return new ProbeWindow(QStringLiteral("Form3"), true); });
+                     QTimer::singleShot(0, main, [main]() {
+                         say(QStringLiteral("app.direction=%1")
+                                 .arg(QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl")
+                                                                                            : QStringLiteral("ltr")));
+                         say(QStringLiteral("app.title=%1").arg(main->windowHandle()->title()));
+                         say(QStringLiteral("app.style=%1").arg(QApplication::style()->name()));
+                         say(QStringLiteral("app.arguments=%1").arg(QCoreApplication::arguments().size()));
+                         main->close();
+                     });
+                 }}};
     }
     if (mode == "fail-first")
         return {{"Form3", [](lv::Application&) { failWithEngineError(); }}, entry<ProbeWindow>("Second", false)};

@@ -22,7 +22,8 @@ class TestStartup : public QObject
     static QString probePath() { return buildDir() + QStringLiteral("/tests/app/startup_probe"); }
     static QString programPath() { return buildDir() + QStringLiteral("/app/Tolvik"); }
 
-    std::unique_ptr<QProcess> start(const QString& program, const QByteArray& mode = {})
+    std::unique_ptr<QProcess> start(const QString& program, const QByteArray& mode = {},
+                                    const QStringList& arguments = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,7 +33,7 @@ class TestStartup : public QObject
             env.insert(QStringLiteral("LORVESSA_PROBE"), QString::fromLatin1(mode));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(program, {});
+        process->start(program, arguments);
         if (!process->waitForStarted(10000))
             return {};
         return process;
@@ -186,6 +187,26 @@ private Q_SLOTS:
         finish(*second, seenSecond);
         QCOMPARE(first->exitCode(), 0);
         QCOMPARE(second->exitCode(), 0);
+    }
+
+    void qtOptionsOnTheCommandLineAreNotApplied()
+    {
+        auto plain = start(probePath(), "qt-options");
+        QVERIFY(plain);
+        const QStringList before = finish(*plain);
+        QCOMPARE(plain->exitCode(), 0);
+        auto probe = start(probePath(), "qt-options",
+                           {QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"), QStringLiteral("Başka"),
+                            QStringLiteral("-style"), QStringLiteral("windows"), QStringLiteral("-platform"),
+                            QStringLiteral("minimal")});
+        QVERIFY(probe);
+        const QStringList lines = finish(*probe);
+        QCOMPARE(probe->exitCode(), 0);
+        QCOMPARE(field(lines, QStringLiteral("app.direction")), QStringLiteral("ltr"));
+        QCOMPARE(field(lines, QStringLiteral("app.title")), QStringLiteral("Form3"));
+        QVERIFY(!field(before, QStringLiteral("app.style")).isEmpty());
+        QCOMPARE(field(lines, QStringLiteral("app.style")), field(before, QStringLiteral("app.style")));
+        QCOMPARE(field(lines, QStringLiteral("app.arguments")), QStringLiteral("1"));
     }
 
     void normalEndDestroysWindowsLastCreatedFirst()

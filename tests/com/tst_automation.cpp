@@ -107,12 +107,25 @@ private Q_SLOTS:
         QTemporaryDir bin;
         lvtest::ScriptProgram suite(bin.path(), QStringLiteral("soffice"));
         qputenv("PATH", bin.path().toUtf8());
-        lv::OleObject word = lv::createOleObject(QStringLiteral("Word.Basic"));
-        word.call(QStringLiteral("AppShow"));
-        QTRY_COMPARE(suite.starts().size(), 1);
-        word.call(QStringLiteral("FileNew"));
-        QTRY_COMPARE(suite.starts(),
-                     (QStringList{QStringLiteral("5|--nologo"), QStringLiteral("5|--nologo --writer")}));
+        {
+            // Shown and given a new document: one start of the suite, with that document.
+            lv::OleObject word = lv::createOleObject(QStringLiteral("Word.Basic"));
+            word.call(QStringLiteral("AppShow"));
+            word.call(QStringLiteral("FileNew"));
+            QTRY_COMPARE(suite.starts(), QStringList{QStringLiteral("5|--nologo --writer")});
+            word.call(QStringLiteral("FileNew"));
+            QTRY_COMPARE(suite.starts().size(), 2);
+            QCOMPARE(suite.starts().last(), QStringLiteral("5|--nologo --writer"));
+        }
+        QTest::qWait(100);
+        QCOMPARE(suite.starts().size(), 2);
+        {
+            // Shown and released without a document: the suite still comes up, once.
+            lv::OleObject word = lv::createOleObject(QStringLiteral("Word.Basic"));
+            word.call(QStringLiteral("AppShow"));
+        }
+        QTRY_COMPARE(suite.starts().size(), 3);
+        QCOMPARE(suite.starts().last(), QStringLiteral("5|--nologo"));
     }
 
     void spreadsheetShowsItsWorkbookOnlyWhenVisible()

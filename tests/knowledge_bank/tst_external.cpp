@@ -206,10 +206,14 @@ private Q_SLOTS:
         qputenv("PATH", m_bin.filePath(QStringLiteral("office")).toUtf8());
         clickExpecting(f()->ToolButton15, QString());
         QTRY_COMPARE(suite.starts(), QStringList{QStringLiteral("5|--nologo --calc")});
-        clickExpecting(f()->ToolButton14, QString());
-        QTRY_COMPARE(suite.starts().size(), 3);
-        QCOMPARE(suite.starts().mid(1),
-                 (QStringList{QStringLiteral("5|--nologo"), QStringLiteral("5|--nologo --writer")}));
+        // Each press of "Ms Word" starts the suite once, with a new text document.
+        for (int press = 1; press <= 2; ++press) {
+            clickExpecting(f()->ToolButton14, QString());
+            QTRY_COMPARE(suite.starts().size(), 1 + press);
+            QCOMPARE(suite.starts().last(), QStringLiteral("5|--nologo --writer"));
+        }
+        QTest::qWait(200);
+        QCOMPARE(suite.starts().size(), 3);
     }
 
     void browserStartsWithNoArguments()

@@ -7,13 +7,13 @@
 #include "dbui/DBRichEdit.h"
 #include "richtext/RtfFormat.h"
 #include "ui/Application.h"
+#include "ui/ColorSelectDialog.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FontSelectDialog.h"
 #include "ui/SpeedButton.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QIcon>
 #include <QImage>
@@ -364,12 +364,15 @@ void TestFormatting::colourDialogKeepsItsColour()
     QColor custom;
     auto answer = [&](const QColor& choose, bool ok, const QColor& makeCustom) {
         lvtest::whenModal([&opened, &custom, choose, ok, makeCustom](QWidget* d) {
-            auto* dialog = qobject_cast<QColorDialog*>(d);
+            auto* dialog = qobject_cast<lv::ColorSelectDialog*>(d);
             QVERIFY(dialog);
             opened = dialog->currentColor();
-            custom = QColorDialog::customColor(0);
-            if (makeCustom.isValid())
-                QColorDialog::setCustomColor(0, makeCustom);
+            custom = dialog->customColors().value(0);
+            if (makeCustom.isValid()) {
+                dialog->openFull();
+                dialog->setCurrentColor(makeCustom);
+                dialog->addToCustomColors();
+            }
             dialog->setCurrentColor(choose);
             if (ok)
                 dialog->accept();
@@ -383,10 +386,9 @@ void TestFormatting::colourDialogKeepsItsColour()
     QCOMPARE(opened, QColor(Qt::black));
     QCOMPARE(w.attributesOf(0, 6).color, QColor(255, 0, 0));
     // Over text of another colour it opens at the last colour confirmed, with
-    // the custom colour made before, whatever another dialog did meanwhile.
+    // the custom colour made before.
     w.select(7, 4);
     w.editor->setSelAttrColor(QColor(0, 128, 0));
-    QColorDialog::setCustomColor(0, QColor(Qt::white));
     answer(QColor(0, 0, 255), false, QColor());
     QTest::mouseClick(f->SpeedButton5, Qt::LeftButton);
     QCOMPARE(opened, QColor(255, 0, 0));
@@ -649,7 +651,7 @@ void TestFormatting::formattedNoteReadBack()
     QTest::mouseClick(f->SpeedButton66, Qt::LeftButton);
     w.select(24, 7);
     lvtest::whenModal([](QWidget* d) {
-        auto* dialog = qobject_cast<QColorDialog*>(d);
+        auto* dialog = qobject_cast<lv::ColorSelectDialog*>(d);
         dialog->setCurrentColor(QColor(255, 0, 0));
         dialog->accept();
     });

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -436,6 +437,34 @@ private Q_SLOTS:
             QCOMPARE(seen->objectName, QStringLiteral("PellaNotAWebAddress"));
             QVERIFY(catcher.urls.isEmpty());
         }
+        delete list->takeItem(list->count() - 1);
+        QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
+    }
+
+    void gitTellsWhenNoBrowserStarts()
+    {
+        // No browser anywhere: an empty search path, no $BROWSER.
+        QTemporaryDir nothing;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", nothing.path().toUtf8());
+        qunsetenv("BROWSER");
+        auto restore = qScopeGuard([&]() {
+            qputenv("PATH", path);
+            if (!browser.isNull())
+                qputenv("BROWSER", browser);
+        });
+        auto* f = form();
+        QTest::mouseClick(f->ToolButton5, Qt::LeftButton);
+        QWidget* window = f->PellamarkX1->controlWindow();
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("AddressList"));
+        list->addItem(QStringLiteral("https://example.org/nowhere"));
+        list->setCurrentRow(list->count() - 1);
+        auto seen = lvtest::pressOnModal(QStringLiteral("OK"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("OpenButton")), Qt::LeftButton);
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->objectName, QStringLiteral("PellaNoBrowser"));
+        QVERIFY(seen->text.contains(QStringLiteral("https://example.org/nowhere")));
         delete list->takeItem(list->count() - 1);
         QTest::mouseClick(f->ToolButton4, Qt::LeftButton);
     }

@@ -13,7 +13,9 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <set>
 
 // The two report windows of the address table, created as the start-up
 // creates them, over a real alias folder.
@@ -335,6 +337,65 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, 60);
         QVERIFY(!Form3->Qetiket->active());
+    }
+
+    void listFramesAreDrawnWhole_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("screen") << 96.0;
+        QTest::newRow("printer") << 300.0;
+    }
+    void listFramesAreDrawnWhole()
+    {
+        QFETCH(double, dpi);
+        addNumbered(60);
+        createWindows();
+        const lv::ReportDocument doc = QRListForm->QuickRep1->prepare();
+        const lv::ReportPage& page = doc.pages[0];
+        // Every band edge that carries a line, once: the title's bottom is the
+        // column header's top.
+        std::set<long> edges;
+        for (const lv::ReportElement& e : page.elements) {
+            if (e.frameLines & int(lv::FrameLine::Top))
+                edges.insert(std::lround(e.rect.top() * 100));
+            if (e.frameLines & int(lv::FrameLine::Bottom))
+                edges.insert(std::lround(e.rect.bottom() * 100));
+        }
+        QCOMPARE(int(edges.size()), 2 + 1 + 39 + 1);
+
+        const QImage image = doc.renderPage(0, dpi);
+        const double px = dpi / 25.4;
+        const int lineWidth = int(std::floor(25.4 / 96 * px)); // width 1 is one screen pixel
+        // Down a column right of every text of the band, inside its frame.
+        const int x = int((12.7 + 184.6 - 3) * px);
+        QList<int> rules; // the thickness of each dark run
+        int run = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++run;
+            } else if (run) {
+                rules << run;
+                run = 0;
+            }
+        }
+        QCOMPARE(rules.size(), int(edges.size()));
+        for (int thickness : rules)
+            QVERIFY2(thickness >= lineWidth && thickness <= lineWidth + 1, qPrintable(QString::number(thickness)));
+        // Each band's side lines run unbroken down the band.
+        for (const lv::ReportElement& e : page.elements) {
+            if (!(e.frameLines & int(lv::FrameLine::Left)))
+                continue;
+            const int top = int(std::ceil(e.rect.top() * px));
+            const int bottom = int(std::floor(e.rect.bottom() * px));
+            for (const double sideMm : {e.rect.left(), e.rect.right()}) {
+                for (int y = top; y <= bottom; ++y) {
+                    bool dark = false;
+                    for (int dx = -1; dx <= 1; ++dx)
+                        dark = dark || qGray(image.pixel(int(sideMm * px) + dx, y)) < 128;
+                    QVERIFY2(dark, qPrintable(QStringLiteral("%1 at %2").arg(e.name).arg(y)));
+                }
+            }
+        }
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -596,6 +597,23 @@ private Q_SLOTS:
         // 400 lines of 8 points: more than one page, far fewer than one page per line.
         QVERIFY2(pages > 3 && pages < 40, qPrintable(QString::number(pages)));
         QCOMPARE(printer.docName(), QStringLiteral("Not"));
+
+        // Read back by another program, every line is on exactly one page, in
+        // order: a line at a page break is not also drawn, cut off, at the
+        // foot of the page before.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("long.pdf")), QStringLiteral("-")});
+        QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, "pdftotext (poppler-utils) must run");
+        const QStringList printedPages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QStringList printed;
+        int pagesWithText = 0;
+        for (const QString& page : printedPages) {
+            const QStringList pageLines = page.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            pagesWithText += !pageLines.isEmpty();
+            printed << pageLines;
+        }
+        QCOMPARE(pagesWithText, pages);
+        QCOMPARE(printed, lines);
     }
 
     void printsAnEmptyDocumentAsOneBlankPage()

@@ -134,6 +134,53 @@ private Q_SLOTS:
         QCOMPARE(m_failures, QStringList{QStringLiteral("'' is not a valid integer value")});
         QVERIFY(box->isVisible());
     }
+
+    void listShowsEveryEntryWhole()
+    {
+        // Font names of the font-name box: longer than its 105 pixels, some
+        // alike but in the middle.
+        lv::ComboBox box;
+        box.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+        const QStringList names{QStringLiteral("Default"),
+                                QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("DejaVu Serif Condensed"),
+                                QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("Liberation Serif"),
+                                QStringLiteral("Liberation Mono"),
+                                QStringLiteral("DejaVu Sans Mono"),
+                                QStringLiteral("DejaVu Math TeX Gyre"),
+                                QStringLiteral("Noto Sans Mono CJK SC")};
+        box.addItems(names);
+        box.setFixedWidth(105);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        box.showPopup();
+        QAbstractItemView* view = box.view();
+        QWidget* popup = view->window();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QFontMetrics metrics(view->font());
+        int longest = 0;
+        for (const QString& name : names)
+            longest = qMax(longest, metrics.horizontalAdvance(name));
+        QVERIFY(longest > 105);
+        QVERIFY2(popup->width() > longest, qPrintable(QStringLiteral("%1 <= %2").arg(popup->width()).arg(longest)));
+        // Each row shown has room for its whole text: the view draws it unshortened.
+        for (int row = 0; row < names.size(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            const int room = view->visualRect(index).intersected(view->viewport()->rect()).width();
+            const int needed = view->itemDelegate()->sizeHint(QStyleOptionViewItem(), index).width();
+            if (view->visualRect(index).intersects(view->viewport()->rect()))
+                QVERIFY2(room >= needed,
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(names[row]).arg(room).arg(needed)));
+        }
+        // The two condensed names look different on screen.
+        const QImage shown = view->viewport()->grab().toImage();
+        const QRect sans = view->visualRect(view->model()->index(1, 0));
+        const QRect serif = view->visualRect(view->model()->index(2, 0));
+        QVERIFY(shown.copy(sans) != shown.copy(serif));
+        box.hidePopup();
+    }
 };
 
 QTEST_MAIN(TestComboBox)

@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "ui/ColorSelectDialog.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FontSelectDialog.h"
 
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QSet>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -196,6 +198,69 @@ private Q_SLOTS:
         lvtest::pressOnModal(QStringLiteral("Cancel"));
         QVERIFY(!dialog.execute());
         QCOMPARE(dialog.color(), QColor(Qt::red));
+    }
+
+    void colorDialogOpensInItsBasicForm()
+    {
+        lv::ColorDialog dialog;
+        dialog.setObjectName(QStringLiteral("ColorDialog1"));
+        QImage basicForm, fullForm, reopened;
+        QList<QColor> basic;
+        bool spectrumShown = true;
+        QRect firstCustom;
+        lvtest::whenModal([&](QWidget* modal) {
+            auto* shown = qobject_cast<lv::ColorSelectDialog*>(modal);
+            QVERIFY(shown);
+            QVERIFY(!shown->isFullOpen());
+            basicForm = shown->grab().toImage();
+            basic = lv::ColorSelectDialog::basicColors();
+            spectrumShown = shown->findChild<QWidget*>(QStringLiteral("ColorSpectrum"))->isVisible();
+            auto* custom = shown->findChild<lv::ColorWell*>(QStringLiteral("CustomColors"));
+            firstCustom = custom->cellRect(0).translated(custom->mapTo(shown, QPoint(0, 0)));
+            // The user opens the rest, makes a colour and adds it to the custom colours.
+            QTest::mouseClick(lvtest::findButton(shown, QStringLiteral("Define Custom Colors >>")), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            fullForm = shown->grab().toImage();
+            shown->findChild<QSpinBox*>(QStringLiteral("Red"))->setValue(12);
+            shown->findChild<QSpinBox*>(QStringLiteral("Green"))->setValue(34);
+            shown->findChild<QSpinBox*>(QStringLiteral("Blue"))->setValue(56);
+            QTest::mouseClick(lvtest::findButton(shown, QStringLiteral("Add to Custom Colors")), Qt::LeftButton);
+            lvtest::findButton(shown, QStringLiteral("OK"))->click();
+        });
+        QVERIFY(dialog.execute());
+        QCOMPARE(dialog.color(), QColor(12, 34, 56));
+        QVERIFY(!spectrumShown);
+
+        // The basic form: every basic colour painted, and no spectrum, which
+        // alone would bring in hundreds of other colours.
+        const auto coloursIn = [](const QImage& image) {
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    colours.insert(image.pixel(x, y) & 0xFFFFFF);
+            return colours;
+        };
+        const QSet<QRgb> basicShown = coloursIn(basicForm);
+        QCOMPARE(basic.size(), 48);
+        for (const QColor& c : basic)
+            QVERIFY2(basicShown.contains(c.rgb() & 0xFFFFFF), qPrintable(c.name()));
+        // The smoothed letters bring in some hundreds of shades; the spectrum thousands.
+        const qsizetype fullShown = coloursIn(fullForm).size();
+        QVERIFY2(fullShown > basicShown.size() + 5000,
+                 qPrintable(QStringLiteral("%1 and %2").arg(basicShown.size()).arg(fullShown)));
+        QVERIFY(fullForm.width() > basicForm.width() + 100);
+
+        // Opened again: basic form once more, the custom colour still there.
+        lvtest::whenModal([&](QWidget* modal) {
+            auto* shown = qobject_cast<lv::ColorSelectDialog*>(modal);
+            QVERIFY(shown && !shown->isFullOpen());
+            reopened = shown->grab().toImage();
+            lvtest::findButton(shown, QStringLiteral("Cancel"))->click();
+        });
+        QVERIFY(!dialog.execute());
+        QCOMPARE(dialog.customColors().value(0), QColor(12, 34, 56));
+        QCOMPARE(reopened.size(), basicForm.size());
+        QCOMPARE(QColor(reopened.pixel(firstCustom.center())), QColor(12, 34, 56));
     }
 
     void fontDialogShowsItsOwnDialog()
