@@ -123,8 +123,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("clock");
-        QTest::newRow("nine in the morning") << QDateTime(QDate(2027, 3, 5), QTime(9, 5, 11))
-                                             << QStringLiteral("05 Mart 2027, Cuma   09:05:11");
+        QTest::newRow("nine in the morning")
+            << QDateTime(QDate(2027, 3, 5), QTime(9, 5, 11)) << QStringLiteral("05 Mart 2027, Cuma   09:05:11");
         QTest::newRow("quarter past one")
             << QDateTime(QDate(2026, 12, 18), QTime(13, 15, 0)) << QStringLiteral("18 Aralık 2026, Cuma   13:15:00");
         QTest::newRow("midnight") << QDateTime(QDate(2027, 2, 3), QTime(0, 0, 0))
