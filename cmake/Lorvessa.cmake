@@ -8,10 +8,25 @@ function(lorvessa_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   # Each test keeps its settings (Qt's file-dialog history among them) in a
   # folder of its own, away from the user's.
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-config/${name})
-  set_tests_properties(${name} PROPERTIES
-      TIMEOUT 600
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};${ARG_ENV}")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-config/${name} ${CMAKE_BINARY_DIR}/test-home/${name})
+  # Every machine gives the same verdict: only the fonts that the install script
+  # installs (the tests' own fontconfig file), one locale and time zone, a home
+  # folder with nothing of the user's in it, and none of the desktop's or the
+  # user's settings that change what Qt or the program does.
+  set(env
+      QT_QPA_PLATFORM=offscreen
+      LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR}
+      XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name}
+      HOME=${CMAKE_BINARY_DIR}/test-home/${name}
+      XDG_DATA_HOME= XDG_CACHE_HOME= XDG_DATA_DIRS=
+      FONTCONFIG_FILE=${LORVESSA_TEST_FONTCONFIG}
+      LANG=C.UTF-8 LC_ALL= LC_CTYPE= LC_TIME= LC_NUMERIC= LC_COLLATE= LC_MESSAGES= LC_MONETARY= LANGUAGE=
+      TZ=UTC
+      QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE= QT_SCALE_FACTOR= QT_SCREEN_SCALE_FACTORS= QT_FONT_DPI=
+      QT_ENABLE_HIGHDPI_SCALING= XDG_CURRENT_DESKTOP= DESKTOP_SESSION= KDE_FULL_SESSION= GNOME_DESKTOP_SESSION_ID=
+      BROWSER= LORVESSA_DB_CONFIG= LORVESSA_HELP_PATH=
+      ${ARG_ENV})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
 endfunction()
 
 # lorvessa_add_library(<name> [DEPS <targets...>])

@@ -1,8 +1,10 @@
 // TForm3: creation and closing of the main window.
 
 #include "AdresU.h"
+#include "Startup.h"
 #include "splash.h"
 
+#include "dbui/DBEdit.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/FindDialog.h"
@@ -282,6 +284,8 @@ void TForm3::FormCreate()
     const QFont selection = DBRichEdit1->currentCharFormat().font().resolve(DBRichEdit1->document()->defaultFont());
     ComboBox1->setText(selection.family());
     ComboBox2->setText(QString::number(qRound(selection.pointSizeF())));
+
+    qCInfo(lcStartup).noquote() << QStringLiteral("Form3 shows the note \"%1\"").arg(DBEdit6->text());
 }
 
 void TForm3::ShowStatusHint(const QString& hint)

@@ -7,7 +7,12 @@
 #include "ui/Dialogs.h"
 #include "ui/WidgetApplication.h"
 
+#include <QTimer>
+#include <QWidget>
+
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcStartup, "lorvessa.startup", QtWarningMsg)
 
 namespace {
 
@@ -59,6 +64,8 @@ int runStartup(int argc, char** argv, const CreationList& windows)
             throw UnknownFailure();
         }
     } catch (const std::exception& failure) {
+        const lv::FailureInfo info = lv::describeFailure(failure);
+        qCInfo(lcStartup).noquote() << QStringLiteral("start-up failed: %1: %2").arg(info.className, info.message);
         // The splash window (and the main window, if it got that far) stays up
         // behind the box; the application object frees them afterwards.
         lv::showStartupErrorBox(failure);
@@ -66,6 +73,12 @@ int runStartup(int argc, char** argv, const CreationList& windows)
         return 1;
     }
 
+    QTimer::singleShot(0, &qtApp, [&app]() {
+        if (QWidget* main = app.mainForm())
+            qCInfo(lcStartup).noquote() << QStringLiteral("running: main window \"%1\" %2")
+                                               .arg(main->windowTitle(), main->isVisible() ? QStringLiteral("shown")
+                                                                                           : QStringLiteral("hidden"));
+    });
     app.run();
     app.destroyForms();
     return 0;

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libsqlite3-dev libsodium-dev libjpeg-dev zlib1g-dev libbenchmark-dev
   dict-freedict-eng-tur
-  xvfb xauth fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
+  xvfb xauth xdotool fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
   poppler-utils
 )
 

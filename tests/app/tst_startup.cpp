@@ -1,12 +1,16 @@
 // The start-up across real processes: the program itself and a probe built
-// from the same start-up function with its own window list.
+// from the same start-up function with its own window list. The program runs
+// on an X server of the test's own, where its windows can be seen by title and
+// its modal error box answered with a key, as a user would.
 
 #include "os/SingleInstance.h"
+#include "tools/TableTool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +21,8 @@ class TestStartup : public QObject
     Q_OBJECT
 
     QTemporaryDir m_runtime;
+    QProcess m_xserver;
+    QString m_display;
 
     static QString buildDir() { return QString::fromLocal8Bit(qgetenv("LORVESSA_BUILD_DIR")); }
     static QString probePath() { return buildDir() + QStringLiteral("/tests/app/startup_probe"); }
@@ -76,9 +82,106 @@ class TestStartup : public QObject
         process.closeWriteChannel();
     }
 
+    // A private home for one run of the program: its own runtime folder (so its
+    // single-instance lock is its own), configuration and settings.
+    struct Home
+    {
+        QTemporaryDir dir;
+        QString path(const QString& name) const { return dir.filePath(name); }
+        QString config() const { return path(QStringLiteral("dbengine.ini")); }
+        QString bank() const { return path(QStringLiteral("bank/Tolvane")); }
+    };
+
+    // The table tool's sample bank, on the tests' own dictionary.
+    static bool makeSampleBank(const Home& home)
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(TABLE_TOOL),
+                   {QStringLiteral("sample"), QStringLiteral("--folder"), home.bank(), QStringLiteral("--config"),
+                    home.config(), QStringLiteral("--dict"), QStringLiteral(TEST_DICTIONARY)});
+        if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+            qWarning("%s", tool.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<QProcess> startProgram(const Home& home)
+    {
+        QDir().mkpath(home.path(QStringLiteral("run")));
+        QFile::setPermissions(home.path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("HOME"), home.dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path(QStringLiteral("run")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path(QStringLiteral("config")));
+        env.insert(QStringLiteral("LORVESSA_DB_CONFIG"), home.config());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lorvessa.startup.info=true"));
+        process->setProcessEnvironment(env);
+        process->start(programPath(), {});
+        if (!process->waitForStarted(10000))
+            return {};
+        return process;
+    }
+
+    QString xdotool(const QStringList& args) const
+    {
+        QProcess x;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        x.setProcessEnvironment(env);
+        x.start(QStringLiteral("xdotool"), args);
+        x.waitForFinished(10000);
+        return QString::fromUtf8(x.readAllStandardOutput()).trimmed();
+    }
+
+    // The shown windows of the X server whose title is `title`, exactly.
+    QStringList shownWindows(const QString& title) const
+    {
+        const QString ids =
+            xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                     QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+        return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Waits for a line on standard error that starts with `start`; returns it.
+    static QString waitForErrorLine(QProcess& process, const QString& start, QByteArray& seen, int timeoutMs = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            seen += process.readAllStandardError();
+            for (const QByteArray& line : seen.split('\n'))
+                if (QString::fromUtf8(line).startsWith(start))
+                    return QString::fromUtf8(line);
+            if (process.state() == QProcess::NotRunning)
+                return QString();
+            process.waitForReadyRead(100);
+        }
+        return QString();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
+        // An X server of our own: it picks a free display and tells its number.
+        m_xserver.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1024x768x24")});
+        QVERIFY2(m_xserver.waitForStarted(10000), "Xvfb (package xvfb) did not start");
+        QByteArray number;
+        QDeadlineTimer deadline(20000);
+        while (!number.contains('\n') && !deadline.hasExpired() && m_xserver.state() == QProcess::Running)
+            if (m_xserver.waitForReadyRead(100))
+                number += m_xserver.readAllStandardOutput();
+        QVERIFY2(number.contains('\n'), m_xserver.readAllStandardError().constData());
+        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool (package xdotool) is missing");
+
         QVERIFY(m_runtime.isValid());
         QVERIFY2(QFile::exists(probePath()), qPrintable(probePath()));
         QVERIFY2(QFile::exists(programPath()), qPrintable(programPath()));
@@ -90,17 +193,79 @@ private Q_SLOTS:
         QDir().mkpath(m_runtime.path());
     }
 
-    void programStartsAndRunsItsMainWindow()
+    void cleanupTestCase()
     {
-        // With its main window the program runs its message loop until the
-        // window is closed; nothing ends it on its own.
-        auto program = start(programPath());
+        m_xserver.terminate();
+        m_xserver.waitForFinished(10000);
+    }
+
+    void programComesUpWithTheFirstNote()
+    {
+        Home home;
+        QVERIFY(makeSampleBank(home));
+        auto program = startProgram(home);
         QVERIFY(program);
-        QVERIFY(!program->waitForFinished(3000));
-        QCOMPARE(program->state(), QProcess::Running);
-        QVERIFY(program->readAllStandardError().indexOf("Application Error") < 0);
+        QByteArray seen;
+        const QString topic = tabletool::sampleNotes().front().question;
+        QCOMPARE(waitForErrorLine(*program, QStringLiteral("lorvessa.startup: Form3 shows"), seen),
+                 QStringLiteral("lorvessa.startup: Form3 shows the note \"%1\"").arg(topic));
+        QCOMPARE(waitForErrorLine(*program, QStringLiteral("lorvessa.startup: running"), seen),
+                 QStringLiteral("lorvessa.startup: running: main window \"My Lorvessa v.1.2\" shown"));
+
+        // On screen: the main window of this very process, and no error box.
+        const QStringList main = shownWindows(QStringLiteral("My Lorvessa v.1.2"));
+        QCOMPARE(main.size(), 1);
+        QCOMPARE(xdotool({QStringLiteral("getwindowpid"), main.front()}).toLongLong(), program->processId());
+        QVERIFY(shownWindows(QStringLiteral("Application Error")).isEmpty());
+        QVERIFY2(!seen.contains("start-up failed"), seen.constData());
+
+        // With its main window the program runs its message loop; nothing ends it on its own.
+        QVERIFY(!program->waitForFinished(2000));
         program->terminate();
         QVERIFY(program->waitForFinished(20000));
+    }
+
+    void brokenBankEndsWithExitCodeOne_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("alias folder missing")
+            << QStringLiteral("bank")
+            << QStringLiteral("lorvessa.startup: start-up failed: EDBEngineError: The folder of the alias Tolvane "
+                              "does not exist");
+        QTest::newRow("notes table missing")
+            << QStringLiteral("bank/Tolvane/notbook.DB")
+            << QStringLiteral("lorvessa.startup: start-up failed: EDBEngineError: no such table: notbook");
+    }
+
+    // The box captioned "Application Error" comes up over the splash window, the
+    // main window never does, and after OK the program ends with exit code 1.
+    void brokenBankEndsWithExitCodeOne()
+    {
+        QFETCH(QString, broken);
+        QFETCH(QString, failure);
+        Home home;
+        QVERIFY(makeSampleBank(home));
+        const QString gone = home.path(broken);
+        QVERIFY(QFileInfo(gone).isDir() ? QDir(gone).removeRecursively() : QFile::remove(gone));
+        auto program = startProgram(home);
+        QVERIFY(program);
+        QByteArray seen;
+        const QString said = waitForErrorLine(*program, QStringLiteral("lorvessa.startup: start-up failed"), seen);
+        QVERIFY2(said.startsWith(failure), seen.constData());
+
+        QStringList box;
+        QTRY_VERIFY_WITH_TIMEOUT((box = shownWindows(QStringLiteral("Application Error"))).size() == 1, 10000);
+        QCOMPARE(xdotool({QStringLiteral("getwindowpid"), box.front()}).toLongLong(), program->processId());
+        QCOMPARE(shownWindows(QStringLiteral("splashfrm")).size(), 1);
+        QVERIFY(shownWindows(QStringLiteral("My Lorvessa v.1.2")).isEmpty());
+        // The box waits for its answer.
+        QVERIFY(!program->waitForFinished(1000));
+
+        xdotool({QStringLiteral("key"), QStringLiteral("--window"), box.front(), QStringLiteral("Return")});
+        QVERIFY(program->waitForFinished(20000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program->exitCode(), 1);
     }
 
     void secondCopyEndsAtOnceWhileFirstRuns()

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "Unprivileged.h"
 
 #include "db/CaseFold.h"
 #include "db/DataSource.h"
@@ -597,11 +598,11 @@ private Q_SLOTS:
 
     void readOnlyFileOpensReadOnly()
     {
+        LVTEST_AS_UNPRIVILEGED_USER();
         lvtest::DbFolder folder;
         folder.makeNotes({QStringLiteral("a")});
         QFile::setPermissions(folder.file(QStringLiteral("notbook.DB")), QFile::ReadOwner);
-        if (QFileInfo(folder.file(QStringLiteral("notbook.DB"))).isWritable())
-            QSKIP("running with rights that ignore file modes");
+        QVERIFY(!QFileInfo(folder.file(QStringLiteral("notbook.DB"))).isWritable());
         auto q = notesQuery();
         q->open();
         QCOMPARE(q->recordCount(), 1);

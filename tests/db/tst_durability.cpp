@@ -1,10 +1,10 @@
 #include "DbFixture.h"
+#include "TestSeed.h"
 
 #include "db/Query.h"
 #include "os/Exception.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <csignal>
@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("afterPosts");
         QTest::newRow("early") << 3;
         QTest::newRow("later") << 25;
-        QTest::newRow("random") << int(QRandomGenerator::global()->bounded(5, 60));
+        const int some = int(lvtest::testRandom().bounded(5, 60));
+        QTest::addRow("random (%d)", some) << some;
     }
     void killDuringPost()
     {
@@ -48,7 +49,7 @@ private Q_SLOTS:
             }
         }
         // Kill in the middle of whatever it is doing now, a few microseconds on.
-        QThread::usleep(QRandomGenerator::global()->bounded(0, 3000));
+        QThread::usleep(lvtest::testRandom().bounded(0, 3000));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished());
         pending += child.readAllStandardOutput();

@@ -9,6 +9,7 @@
 #include "ui/Help.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextBrowser>
 
 using lvtest::NoteRow;
@@ -232,8 +233,25 @@ private Q_SLOTS:
     {
         const QString player = lv::mapToFileSystem(lv::winampPath(QCoreApplication::applicationFilePath()));
         QCOMPARE(player, QStringLiteral("/Program Files/winamp/winamp.exe"));
-        if (QFileInfo::exists(player))
-            QSKIP("this machine has a player at the program's fixed path");
+        if (QFileInfo::exists(player)) {
+            // This machine has a player at the program's fixed path: the case runs
+            // again where that folder is empty, in a mount namespace of its own.
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            // The test's own PATH holds only its script programs.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/sbin:/usr/bin:/sbin:/bin"));
+            child.setProcessEnvironment(env);
+            child.start(QStringLiteral("/usr/bin/unshare"),
+                        {QStringLiteral("--map-root-user"), QStringLiteral("--mount"), QStringLiteral("sh"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("mount -t tmpfs tmpfs '/Program Files' && exec \"$0\" \"$1\""),
+                         QCoreApplication::applicationFilePath(), QString::fromLatin1(QTest::currentTestFunction())});
+            QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
+            const QByteArray out = child.readAll();
+            QVERIFY2(child.exitCode() == 0 && out.contains(" 0 failed, 0 skipped"), out.constData());
+            return;
+        }
         clickExpecting(f()->ToolButton21, QStringLiteral("WinAmp programı yüklü değil !"));
     }
 

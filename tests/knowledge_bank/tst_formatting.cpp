@@ -255,13 +255,16 @@ void TestFormatting::partialFontNames()
     Window::typeInto(f->ComboBox1, QStringLiteral("Lib"));
     QCOMPARE(applied, (QStringList{QStringLiteral("L"), QStringLiteral("Li"), QStringLiteral("Lib")}));
     QCOMPARE(w.attributesOf(4, 6).name, QStringLiteral("Lib"));
-    // The list's entry "Default" is a name like any other.
+    // The list's entry "Default" is a name like any other: the arrow key from
+    // its neighbour (above it, or below it where it sorts first) picks it.
     w.select(4, 6);
     const int index = f->ComboBox1->findText(QStringLiteral("Default"));
-    QVERIFY(index > 0);
-    f->ComboBox1->setCurrentIndex(index - 1);
+    QVERIFY(index >= 0);
+    QVERIFY(f->ComboBox1->count() > 1);
+    const bool fromAbove = index > 0;
+    f->ComboBox1->setCurrentIndex(fromAbove ? index - 1 : index + 1);
     f->ComboBox1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(f->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(f->ComboBox1, fromAbove ? Qt::Key_Down : Qt::Key_Up);
     QCOMPARE(f->ComboBox1->text(), QStringLiteral("Default"));
     QCOMPARE(w.attributesOf(4, 6).name, QStringLiteral("Default"));
 }

@@ -117,25 +117,28 @@ private Q_SLOTS:
         QVERIFY2(later == TForm3::clockText(now) || later == TForm3::clockText(now.addSecs(-1)), qPrintable(later));
     }
 
+    // The suite runs this test under LANG=tr_TR.UTF-8: the names are those of
+    // a Turkish system, from Qt's own locale data.
     void clockText_data()
     {
-        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("clock");
-        QTest::newRow("nine in the morning") << QTime(9, 0, 5) << QStringLiteral("09:00:05");
-        QTest::newRow("quarter past one") << QTime(13, 15, 0) << QStringLiteral("13:15:00");
-        QTest::newRow("midnight") << QTime(0, 0, 0) << QStringLiteral("00:00:00");
+        QTest::newRow("nine in the morning")
+            << QDateTime(QDate(2027, 3, 5), QTime(9, 5, 11)) << QStringLiteral("05 Mart 2027, Cuma   09:05:11");
+        QTest::newRow("quarter past one")
+            << QDateTime(QDate(2026, 12, 18), QTime(13, 15, 0)) << QStringLiteral("18 Aralık 2026, Cuma   13:15:00");
+        QTest::newRow("midnight") << QDateTime(QDate(2027, 2, 3), QTime(0, 0, 0))
+                                  << QStringLiteral("03 Şubat 2027, Çarşamba   00:00:00");
+        QTest::newRow("last second of the day") << QDateTime(QDate(2027, 8, 19), QTime(23, 59, 59))
+                                                << QStringLiteral("19 Ağustos 2027, Perşembe   23:59:59");
     }
 
     void clockText()
     {
-        QFETCH(QTime, time);
+        QFETCH(QDateTime, when);
         QFETCH(QString, clock);
-        const QDate date(2026, 12, 18);
-        const QLocale regional = QLocale::system();
-        const QString expected = QStringLiteral("18 ") + regional.monthName(12, QLocale::LongFormat) +
-                                 QStringLiteral(" 2026, ") + regional.dayName(5, QLocale::LongFormat) +
-                                 QStringLiteral("   ") + clock;
-        QCOMPARE(TForm3::clockText(QDateTime(date, time)), expected);
+        QCOMPARE(QLocale::system().name(), QStringLiteral("tr_TR"));
+        QCOMPARE(TForm3::clockText(when), clock);
     }
 
     void hintToggle_data()

@@ -1,3 +1,5 @@
+#include "Unprivileged.h"
+
 #include "os/Exception.h"
 #include "os/TextFile.h"
 
@@ -140,8 +142,7 @@ private Q_SLOTS:
 
     void unreadableFileCannotBeOpened()
     {
-        if (::geteuid() == 0)
-            QSKIP("the superuser reads any file");
+        LVTEST_AS_UNPRIVILEGED_USER();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("locked.sql"));
         writeBytes(path, "select 1");
@@ -162,8 +163,7 @@ private Q_SLOTS:
 
     void readOnlyFolderCannotBeWritten()
     {
-        if (::geteuid() == 0)
-            QSKIP("the superuser writes into any folder");
+        LVTEST_AS_UNPRIVILEGED_USER();
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("locked"));
         QVERIFY(QDir().mkpath(folder));

@@ -49,8 +49,10 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString folder = home.filePath(QStringLiteral("share/lorvessa/Tolvane"));
         const QString config = home.filePath(QStringLiteral("config/lorvessa/dbengine.ini"));
-        const Run r =
-            tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
+        const QStringList sample{
+            QStringLiteral("sample"), QStringLiteral("--folder"),     folder, QStringLiteral("--config"), config,
+            QStringLiteral("--dict"), QStringLiteral(TEST_DICTIONARY)};
+        const Run r = tool(sample);
         QVERIFY2(r.code == 0, qPrintable(r.err));
 
         struct stat st;
@@ -91,9 +93,14 @@ private Q_SLOTS:
         words.setTableName(QStringLiteral("English.DB"));
         session.addPassword(password);
         words.open();
-        QVERIFY(words.recordCount() > 10000);
+        // Every word of the tests' dictionary, Turkish letters and all.
+        QCOMPARE(words.recordCount(), 24);
         QVERIFY(words.locate(QStringLiteral("Ing"), QStringLiteral("house"), LocateOption::CaseInsensitive));
         QCOMPARE(words.fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("ev, mesken, hane"));
+        QVERIFY(words.locate(QStringLiteral("Ing"), QStringLiteral("light"), {}));
+        QCOMPARE(words.fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("ışık, aydınlık"));
+        QVERIFY(words.locate(QStringLiteral("Ing"), QStringLiteral("istanbul"), {}));
+        QCOMPARE(words.fieldByName(QStringLiteral("Tur"))->asString(), QStringLiteral("İstanbul"));
         QVERIFY(!words.locate(QStringLiteral("Ing"), QStringLiteral("House"), {})); // headwords are lower case
 
         for (const QString& name : {QStringLiteral("URL.DB"), QStringLiteral("Urltext.db")}) {
@@ -114,8 +121,7 @@ private Q_SLOTS:
         QVERIFY(addresses.fieldByName(QStringLiteral("Not"))->isMemo());
 
         // A second run changes nothing.
-        const Run again =
-            tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"), config});
+        const Run again = tool(sample);
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QStringLiteral("exists already")));
         QCOMPARE(session.wordTablePassword(), password);
