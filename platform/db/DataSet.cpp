@@ -386,7 +386,8 @@ void DataSet::doOpen()
             const QString byIdentity = QStringLiteral(" WHERE ") + identity + QStringLiteral(" = ?1");
             if (result->longCount > 0)
                 result->longFetch = lv::Statement(
-                    db, (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
+                    db,
+                    (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
             result->rowFetch = lv::Statement(
                 db, (QStringLiteral("SELECT ") + identity + shortList + QStringLiteral(" FROM ") + from + byIdentity)
                         .toUtf8());
