@@ -569,6 +569,28 @@ private Q_SLOTS:
         QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"), stored), QVariant(QStringLiteral("Yeni konu")));
     }
 
+    // A table of the user's with a column called rowid: its values show, and the row
+    // posted is the row shown.
+    void freeStatementOverAColumnNamedRowid()
+    {
+        setStatement(QStringLiteral("create table kendi (rowid VARCHAR(10), Category VARCHAR(30), Question "
+                                    "VARCHAR(100), Answer TEXT)"));
+        QCOMPARE(clickAnswering(f()->SpeedButton10)->text, badStatement); // no result set, but the table is there
+        setStatement(QStringLiteral("insert into kendi values ('k1', 'Genel', 'Birinci', 'x')"));
+        QCOMPARE(clickAnswering(f()->SpeedButton10)->text, badStatement);
+        setStatement(QStringLiteral("select * from kendi"));
+        QVERIFY(clickSilently(f()->SpeedButton10));
+        QCOMPARE(f()->Query1->fieldByName(QStringLiteral("rowid"))->asString(), QStringLiteral("k1"));
+        f()->DBEdit6->setFocus();
+        f()->DBEdit6->selectAll();
+        QTest::keyClicks(f()->DBEdit6, QStringLiteral("Ikinci"));
+        f()->DBNavigator1->btnClick(lv::DBNavigator::Post);
+        QCOMPARE(f()->Query1->state(), lv::DataSetState::Browse);
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("kendi.DB"),
+                                     QStringLiteral("SELECT \"rowid\" || ':' || Question FROM kendi")),
+                 QVariant(QStringLiteral("k1:Ikinci")));
+    }
+
     void statementsBehindTheTablesAreRefused_data()
     {
         // Run one after the other; relative file names land in the program's working folder.
