@@ -172,7 +172,7 @@ void TForm3::SpeedButton10Click()
         showSearchResult();
     } catch (const lv::EResultTooLarge& e) {
         // The statement may be sound; what stopped it is its size, and the user is told so.
-        lv::messageDlg(e.message(), lv::MsgDlgType::Warning, lv::MsgDlgBtn::OK);
+        lv::messageDlg(e.message() + QLatin1Char('.'), lv::MsgDlgType::Warning, lv::MsgDlgBtn::OK);
     } catch (...) {
         lv::messageDlg(QStringLiteral("SQL Cümleniz Hatalı !"), lv::MsgDlgType::Warning, lv::MsgDlgBtn::OK);
     }
