@@ -89,6 +89,8 @@ void TForm3::openActiveDataSets()
     lv::Session& session = lv::Session::defaultSession();
     if (!session.hasPasswordPrompt())
         lv::installPasswordPrompt(session);
+    if (!session.hasNotice())
+        session.setNotice([](const QString& text) { lv::showErrorDisplay(text); });
     // The session holds the configured word-table password before the word
     // table first opens, so a protected table asks only when that password is
     // missing or wrong. A setting that cannot be read is reported by the

@@ -3,6 +3,7 @@
 #include "AdresU.h"
 
 #include "db/Query.h"
+#include "db/StatementGuard.h"
 #include "ui/Anchors.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Dialogs.h"
@@ -169,6 +170,9 @@ void TForm3::SpeedButton10Click()
         for (const QString& name : {QStringLiteral("Category"), QStringLiteral("Question"), QStringLiteral("Answer")})
             Query1->fieldByName(name);
         showSearchResult();
+    } catch (const lv::EResultTooLarge& e) {
+        // The statement may be sound; what stopped it is its size, and the user is told so.
+        lv::messageDlg(e.message() + QLatin1Char('.'), lv::MsgDlgType::Warning, lv::MsgDlgBtn::OK);
     } catch (...) {
         lv::messageDlg(QStringLiteral("SQL Cümleniz Hatalı !"), lv::MsgDlgType::Warning, lv::MsgDlgBtn::OK);
     }

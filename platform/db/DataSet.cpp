@@ -4,6 +4,7 @@
 #include "db/DataSource.h"
 #include "db/Engine.h"
 #include "db/Session.h"
+#include "db/StatementGuard.h"
 #include "os/Exception.h"
 
 #include <QDir>
@@ -316,6 +317,26 @@ void DataSet::doOpen()
         int pkCount = 0;
         for (const auto& c : tableCols)
             pkCount += c.pk > 0 ? 1 : 0;
+        // Rows are reached by the table's own row identity, never by their values. A
+        // column may take the name "rowid" (then SQLite's other names for the identity
+        // still reach it); a table WITHOUT ROWID has none, and its result is read-only.
+        QString identity;
+        {
+            lv::Statement list(db, "PRAGMA " + quoteIdent(schema->name).toUtf8() + ".table_list(" +
+                                       quoteIdent(schema->name).toUtf8() + ")");
+            const bool withoutRowid = list.step() && sqlite3_column_int(list.get(), 4) != 0;
+            for (const char* name : {"rowid", "_rowid_", "oid"}) {
+                if (withoutRowid)
+                    break;
+                bool taken = false;
+                for (const auto& c : tableCols)
+                    taken = taken || c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+                if (!taken) {
+                    identity = QString::fromLatin1(name);
+                    break;
+                }
+            }
+        }
         std::vector<const TableColumn*> chosen;
         bool allFound = true;
         if (shape.star) {
@@ -334,8 +355,8 @@ void DataSet::doOpen()
                 chosen.push_back(found);
             }
         }
-        if (allFound && !tableCols.empty()) {
-            QString select = QStringLiteral("SELECT rowid");
+        if (allFound && !tableCols.empty() && !identity.isEmpty()) {
+            QString select = QStringLiteral("SELECT ") + identity;
             QString longSelect;
             QString shortList;
             for (const TableColumn* c : chosen) {
@@ -361,26 +382,30 @@ void DataSet::doOpen()
             result->writable = req.wantLive && !schema->readOnly && !req.readOnly;
             result->schema = schema->name;
             result->table = schema->name;
+            result->rowIdentity = identity;
+            const QString byIdentity = QStringLiteral(" WHERE ") + identity + QStringLiteral(" = ?1");
             if (result->longCount > 0)
-                result->longFetch =
-                    lv::Statement(db, (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from +
-                                       QStringLiteral(" WHERE rowid = ?1"))
-                                          .toUtf8());
-            result->rowFetch = lv::Statement(db, (QStringLiteral("SELECT rowid") + shortList +
-                                                  QStringLiteral(" FROM ") + from + QStringLiteral(" WHERE rowid = ?1"))
-                                                     .toUtf8());
+                result->longFetch = lv::Statement(
+                    db,
+                    (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
+            result->rowFetch = lv::Statement(
+                db, (QStringLiteral("SELECT ") + identity + shortList + QStringLiteral(" FROM ") + from + byIdentity)
+                        .toUtf8());
             sql = select;
         }
     }
 
-    // Prepare: one statement only.
+    // Prepare: one statement only. A statement given as text is the user's own and runs
+    // guarded; the engine's reading of one table gets the memory budget only.
+    StatementGuard guard(db, req.tableName.isEmpty());
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(raw);
-        QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        guard.end();
+        QString text = guard.prepareFailure(QString::fromUtf8(sqlite3_errmsg(db)));
         if (!created.isEmpty())
             conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
         // A table that no file holds: say where its file was looked for.
@@ -397,6 +422,7 @@ void DataSet::doOpen()
         sqlite3_stmt* s;
         ~Finalize() { sqlite3_finalize(s); }
     } fin{raw};
+    guard.checkKind(raw);
     if (tail) {
         for (const SqlToken& t : tokenizeSql(QString::fromUtf8(tail)))
             if (!isPunct(t, ";"))
@@ -436,9 +462,24 @@ void DataSet::doOpen()
         }
     }
     const int firstColumn = result->live ? 1 : 0;
+    const int storedEnd = firstColumn + result->storedCount;
     for (;;) {
         rc = sqlite3_step(raw);
         if (rc == SQLITE_ROW) {
+            // What the stored row takes, counted here so that a statement without end
+            // stops at the budget instead of taking the machine's memory.
+            qint64 rowBytes = 16;
+            for (int c = firstColumn; c < storedEnd; ++c)
+                rowBytes += 9 + sqlite3_column_bytes(raw, c);
+            try {
+                guard.addResultBytes(rowBytes);
+            } catch (...) {
+                sqlite3_reset(raw);
+                guard.end();
+                if (!created.isEmpty())
+                    conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
+                throw;
+            }
             result->appendStored(raw, firstColumn, result->live ? sqlite3_column_int64(raw, 0) : -1);
             continue;
         }
@@ -447,12 +488,16 @@ void DataSet::doOpen()
         const QString text = QString::fromUtf8(sqlite3_errmsg(db));
         const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
         sqlite3_reset(raw);
+        guard.end();
         if (!created.isEmpty())
             conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
+        guard.checkStopped();
         engineError(busy ? QStringLiteral("A table file is in use by another program and stayed locked; nothing "
                                           "was changed. Try again in a moment")
                          : text);
     }
+    sqlite3_reset(raw);
+    guard.finish();
     result->squeeze();
     if (writes) {
         conn->markWritten(tokens);
@@ -944,7 +989,7 @@ void DataSet::writeRow()
         for (size_t k = 0; k < cols.size(); ++k)
             sql += (k ? QStringLiteral(", ") : QString()) + quoteIdent(r.columns[size_t(cols[k])].name) +
                    QStringLiteral(" = ?") + QString::number(k + 1);
-        sql += QStringLiteral(" WHERE rowid = ?") + QString::number(cols.size() + 1);
+        sql += QStringLiteral(" WHERE ") + r.rowIdentity + QStringLiteral(" = ?") + QString::number(cols.size() + 1);
         lv::Statement st(db, sql.toUtf8());
         for (size_t k = 0; k < cols.size(); ++k)
             st.bind(int(k + 1), m_buffer[size_t(cols[k])]);
@@ -1041,7 +1086,7 @@ void DataSet::deleteRecord()
     ResultSet& r = *m_result;
     sqlite3* db = m_connection->handle();
     lv::Statement st(db, (QStringLiteral("DELETE FROM ") + quoteIdent(r.schema) + QLatin1Char('.') +
-                          quoteIdent(r.table) + QStringLiteral(" WHERE rowid = ?1"))
+                          quoteIdent(r.table) + QStringLiteral(" WHERE ") + r.rowIdentity + QStringLiteral(" = ?1"))
                              .toUtf8());
     st.bind(1, r.rows[size_t(m_current)].rowid);
     st.step();

@@ -444,6 +444,10 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
         engineError(text);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    // No statement may write the schema tables by hand or the file's pages behind
+    // SQLite's back, nor hand the FTS module a tokenizer by its address.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     // A table file that another program is writing: wait a short while before failing.
     sqlite3_busy_timeout(m_db, 3000);
     // Sorts and temporary tables stay in memory, so that rows of a protected table never
@@ -457,6 +461,18 @@ Connection::Connection(QString folder) : m_folder(std::move(folder))
 
 Connection::~Connection()
 {
+    // Nothing the engine runs leaves a transaction open; should one be open all the
+    // same, its changes are kept, and when they cannot be, the user hears of it.
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString text = engineText(m_db, sqlite3_errcode(m_db));
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            Session::defaultSession().notify(
+                QStringLiteral("Changes that were not yet committed could not be saved when the tables of %1 "
+                               "were closed: %2")
+                    .arg(m_folder, text));
+        }
+    }
     try {
         flushProtected();
     } catch (const Exception&) {

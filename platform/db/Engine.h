@@ -143,6 +143,9 @@ struct ResultSet
     bool writable = false; // posts, inserts and deletes may change the table
     QString schema;        // live: the table's schema and name
     QString table;
+    // live: the name that reaches the table's row identity; one of SQLite's other names
+    // for it when a column is called "rowid"
+    QString rowIdentity = QStringLiteral("rowid");
     int storedCount = 0;
 
     struct Row

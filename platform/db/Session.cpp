@@ -173,6 +173,15 @@ void Session::reset()
     }
     m_keys.clear();
     m_prompt = nullptr;
+    m_notice = nullptr;
+}
+
+void Session::notify(const QString& text)
+{
+    if (m_notice)
+        m_notice(text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 bool Session::askPassword(const QString& tableName)

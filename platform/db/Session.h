@@ -32,6 +32,13 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
     bool hasPasswordPrompt() const { return bool(m_prompt); }
 
+    // Tells the user what the engine could not do where no caller hears a failure
+    // (a table closed at exit). Without a notice the text goes to the log.
+    using Notice = std::function<void(const QString& text)>;
+    void setNotice(Notice notice) { m_notice = std::move(notice); }
+    bool hasNotice() const { return bool(m_notice); }
+    void notify(const QString& text);
+
     // The engine configuration file: $LORVESSA_DB_CONFIG, else
     // $XDG_CONFIG_HOME/lorvessa/dbengine.ini. setConfigFile overrides it (tests, tools).
     QString configFile() const;
@@ -66,6 +73,7 @@ private:
     std::vector<QByteArray> m_passwords; // UTF-8
     std::vector<CachedKey> m_keys;
     PasswordPrompt m_prompt;
+    Notice m_notice;
     QString m_configOverride;
 };
 

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
 
+#include "db/StatementGuard.h"
+#include "dbui/DBEdit.h"
+#include "dbui/DBNavigator.h"
 #include "ui/Application.h"
 #include "ui/CommonDialogs.h"
 #include "ui/Panel.h"
@@ -543,6 +546,109 @@ private Q_SLOTS:
         QVERIFY(clickSilently(f()->SpeedButton6));
         QCOMPARE(m_fx->topics(), (QStringList{QStringLiteral("Osmanlı tarihi"), QStringLiteral("Tarama notları"),
                                               QStringLiteral("saat:dakika")}));
+    }
+
+    // A statement that would open a transaction is refused, so the topic posted after it
+    // is in the file at once, and still there after the program ends.
+    void transactionStatementLosesNoLaterPost()
+    {
+        setStatement(QStringLiteral("begin"));
+        auto seen = clickAnswering(f()->SpeedButton10);
+        QCOMPARE(seen->text, badStatement);
+        QVERIFY(clickSilently(f()->SpeedButton6));
+        f()->DBEdit6->setFocus();
+        f()->DBEdit6->selectAll();
+        QTest::keyClicks(f()->DBEdit6, QStringLiteral("Yeni konu"));
+        f()->DBNavigator1->btnClick(lv::DBNavigator::Post);
+        QCOMPARE(f()->Query1->state(), lv::DataSetState::Browse);
+        QVERIFY(!f()->DBNavigator1->button(lv::DBNavigator::Post)->isEnabled());
+        const QString stored = QStringLiteral("SELECT Question FROM notbook WHERE rowid = 1");
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"), stored), QVariant(QStringLiteral("Yeni konu")));
+        QVERIFY(!QFile::exists(m_fx->folder.file(QStringLiteral("notbook.DB-journal"))));
+        m_fx->form.reset(); // the end of the program closes the tables
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"), stored), QVariant(QStringLiteral("Yeni konu")));
+    }
+
+    // A table of the user's with a column called rowid: its values show, and the row
+    // posted is the row shown.
+    void freeStatementOverAColumnNamedRowid()
+    {
+        setStatement(QStringLiteral("create table kendi (rowid VARCHAR(10), Category VARCHAR(30), Question "
+                                    "VARCHAR(100), Answer TEXT)"));
+        QCOMPARE(clickAnswering(f()->SpeedButton10)->text, badStatement); // no result set, but the table is there
+        setStatement(QStringLiteral("insert into kendi values ('k1', 'Genel', 'Birinci', 'x')"));
+        QCOMPARE(clickAnswering(f()->SpeedButton10)->text, badStatement);
+        setStatement(QStringLiteral("select * from kendi"));
+        QVERIFY(clickSilently(f()->SpeedButton10));
+        QCOMPARE(f()->Query1->fieldByName(QStringLiteral("rowid"))->asString(), QStringLiteral("k1"));
+        f()->DBEdit6->setFocus();
+        f()->DBEdit6->selectAll();
+        QTest::keyClicks(f()->DBEdit6, QStringLiteral("Ikinci"));
+        f()->DBNavigator1->btnClick(lv::DBNavigator::Post);
+        QCOMPARE(f()->Query1->state(), lv::DataSetState::Browse);
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("kendi.DB"),
+                                     QStringLiteral("SELECT \"rowid\" || ':' || Question FROM kendi")),
+                 QVariant(QStringLiteral("k1:Ikinci")));
+    }
+
+    void statementsBehindTheTablesAreRefused_data()
+    {
+        // Run one after the other; relative file names land in the program's working folder.
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("attach, then a table in the attached file")
+            << QStringList{QStringLiteral("attach 'e.db' as e"), QStringLiteral("create table e.t(x)")};
+        QTest::newRow("detach") << QStringList{QStringLiteral("detach notbook")};
+        QTest::newRow("vacuum into") << QStringList{QStringLiteral("vacuum English into 'p.db'")};
+        QTest::newRow("writable schema, then the schema written")
+            << QStringList{QStringLiteral("pragma writable_schema=1"),
+                           QStringLiteral("update notbook.sqlite_master set sql = 'CREATE TABLE notbook (x'")};
+        QTest::newRow("savepoint") << QStringList{QStringLiteral("savepoint s")};
+    }
+
+    void statementsBehindTheTablesAreRefused()
+    {
+        QFETCH(QStringList, statements);
+        QTemporaryDir outside;
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(outside.path());
+        for (const QString& text : statements) {
+            setStatement(text);
+            auto seen = clickAnswering(f()->SpeedButton10);
+            QCOMPARE(seen->text, badStatement);
+            QVERIFY(!f()->Query1->active());
+        }
+        QDir::setCurrent(working);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // The notes are still reachable, and what is posted stays, after a restart too.
+        QVERIFY(clickSilently(f()->SpeedButton6));
+        QCOMPARE(m_fx->topics(), allTopics());
+        f()->Query1->edit();
+        f()->Query1->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("Sonra"));
+        f()->Query1->post();
+        m_fx->form.reset();
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("pragma integrity_check")),
+                 QVariant(QStringLiteral("ok")));
+        QCOMPARE(m_fx->folder.scalar(QStringLiteral("notbook.DB"),
+                                     QStringLiteral("SELECT Question FROM notbook WHERE rowid = 1")),
+                 QVariant(QStringLiteral("Sonra")));
+    }
+
+    // A statement without end stops at the memory budget and says so; the notes query
+    // is closed as after any failed statement.
+    void endlessStatementStopsWithAClearMessage()
+    {
+        lv::StatementGuard::setMemoryBudget(16 << 20);
+        setStatement(QStringLiteral("with recursive c(x) as (select 1 union all select x + 1 from c)\n"
+                                    "select x as Category, x as Question, x as Answer from c"));
+        auto seen = clickAnswering(f()->SpeedButton10);
+        lv::StatementGuard::setMemoryBudget(0);
+        QCOMPARE(seen->title, QStringLiteral("Warning"));
+        QVERIFY2(seen->text.startsWith(QStringLiteral("The statement was stopped")), qPrintable(seen->text));
+        QVERIFY(seen->text.contains(QStringLiteral("16 MB")));
+        QVERIFY(!f()->Query1->active());
+        QCOMPARE(f()->editorColor(), m_fx->windowColor());
+        QVERIFY(clickSilently(f()->SpeedButton6));
+        QCOMPARE(m_fx->topics(), allTopics());
     }
 
     void engineFailuresOfSearchAndAllNotes()
