@@ -1,8 +1,10 @@
+#include "OfficeReader.h"
 #include "RtfDescribe.h"
 
 #include "richtext/RichEdit.h"
 #include "richtext/RtfReader.h"
 
+#include "os/CodePage1254.h"
 #include "os/Exception.h"
 
 #include <QApplication>
@@ -46,6 +48,66 @@ QString failureText(const std::function<void()>& action)
         return e.message();
     }
     return {};
+}
+
+// How a text reaches the editor whose rich text another program then reads.
+void addOutsideReaderRows()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("editorCharset");
+    QTest::addColumn<QString>("route");  // "load" a file, "paste" clipboard text, "copy" to the clipboard
+    QTest::addColumn<QString>("family"); // the font of the text, as the font table must declare it
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("text"); // as other programs read it, paragraphs ending in LF
+    const int defaultSet = lv::rtf::DefaultCharset;
+    const QString staging = QStringLiteral("MS Sans Serif");
+    const QString turkish = QStringLiteral(u"Şişli'de ılık çöğüş\nİĞÜŞÖÇ ığ");
+    QTest::newRow("plain-text file, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("load") << staging << 162 << turkish;
+    const QString html = QStringLiteral(u"<html><body><p>Ağaç &amp; güneş</p></body></html>");
+    QTest::newRow("HTML file in code page 1254, default set")
+        << lv::encode1254(html) << defaultSet << QStringLiteral("load") << staging << 162 << html;
+    QTest::newRow("text pasted from the clipboard, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("paste") << staging << 162 << turkish;
+    QTest::newRow("copied to the clipboard, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("copy") << staging << 162 << turkish;
+    QTest::newRow("note stored with the default set")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset1 MS Sans Serif;}}\\f0 "
+                      "\\'de\\'fd\\'f0 \\'fe\\par}")
+        << int(lv::rtf::TurkishCharset) << QStringLiteral("load") << staging << 162 << QStringLiteral(u"Şığ ş");
+    QTest::newRow("western font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9 \\u351?\\u305?}")
+        << defaultSet << QStringLiteral("load") << QStringLiteral("Arial") << 0 << QStringLiteral(u"café şı");
+    QTest::newRow("Turkish font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0 \\'fe\\'f0\\'fd\\'dd}")
+        << defaultSet << QStringLiteral("copy") << QStringLiteral("Verdana") << 162 << QStringLiteral(u"şğıİ");
+    QTest::newRow("font of a set the codec does not encode")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'fe\\'e7}") << defaultSet
+        << QStringLiteral("load") << QStringLiteral("Arial") << 204 << QStringLiteral(u"şç");
+    // A symbol font's bytes are glyph codes; its readers show them in the private-use area.
+    QTest::newRow("symbol font") << QByteArray(
+                                        "{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 ab\\'e5}")
+                                 << defaultSet << QStringLiteral("load") << QStringLiteral("Symbol") << 2
+                                 << QStringLiteral(u"\uF061\uF062\uF0E5");
+}
+
+// The rich text that the row's route gives: the editor's file, or what it put on the clipboard.
+QByteArray writtenByRoute(RichEdit& edit, const QByteArray& input, const QString& route)
+{
+    if (route == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(input));
+        edit.loadFromBytes(QByteArray());
+        edit.pastePlainFromClipboard();
+        return edit.saveToBytes();
+    }
+    edit.loadFromBytes(input);
+    if (route == QLatin1String("copy")) {
+        edit.selectAll();
+        edit.copyToClipboard();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? data->data(QStringLiteral("text/rtf")) : QByteArray();
+    }
+    return edit.saveToBytes();
 }
 
 } // namespace
@@ -269,6 +331,54 @@ private Q_SLOTS:
             QCOMPARE(doc.begin().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
         }
         QCOMPARE(edit.plainText(), QStringLiteral("xbold\r\ny")); // copy leaves the text alone
+    }
+
+    // Every font is declared with the character set that its bytes are in;
+    // the default set, which says nothing to another reader, is never written.
+    void writtenFontTableDeclaresTheBytesCharset_data() { addOutsideReaderRows(); }
+    void writtenFontTableDeclaresTheBytesCharset()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, editorCharset);
+        QFETCH(QString, route);
+        QFETCH(QString, family);
+        QFETCH(int, charset);
+        RichEdit edit;
+        edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), editorCharset);
+        const QByteArray rtf = writtenByRoute(edit, input, route);
+        QVERIFY2(lv::isRtf(rtf), rtf.constData());
+        const QString source = QString::fromLatin1(rtf);
+        const QRegularExpression entry(
+            QStringLiteral("\\{\\\\f\\d+\\\\fnil\\\\fcharset(\\d+)(?:\\\\fprq\\d)? ([^;]*);\\}"));
+        QStringList declared;
+        for (auto it = entry.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            declared << m.captured(2) + QLatin1Char('/') + m.captured(1);
+        }
+        QVERIFY2(!declared.isEmpty(), rtf.constData());
+        QVERIFY2(declared.contains(family + QLatin1Char('/') + QString::number(charset)),
+                 qPrintable(declared.join(u' ')));
+        for (const QString& d : std::as_const(declared))
+            QVERIFY2(!d.endsWith(QLatin1String("/1")), qPrintable(declared.join(u' ')));
+        // Our own reader gets the same text back.
+        RichEdit back;
+        back.loadFromBytes(rtf);
+        QCOMPARE(back.plainText(), edit.plainText());
+    }
+
+    void otherProgramsReadTheLetters_data() { addOutsideReaderRows(); }
+    void otherProgramsReadTheLetters()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, editorCharset);
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        if (lvtest::officeProgram().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        RichEdit edit;
+        edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), editorCharset);
+        const QByteArray rtf = writtenByRoute(edit, input, route);
+        QCOMPARE(lvtest::officeText(rtf), text);
     }
 
     void cutMovesTheSelection()
