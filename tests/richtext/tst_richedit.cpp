@@ -7,6 +7,7 @@
 #include "os/CodePage1254.h"
 #include "os/Exception.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 using lv::RichEdit;
 
@@ -108,6 +110,30 @@ QByteArray writtenByRoute(RichEdit& edit, const QByteArray& input, const QString
         return data ? data->data(QStringLiteral("text/rtf")) : QByteArray();
     }
     return edit.saveToBytes();
+}
+
+// "\b a\b0 b\i c\i0 " over and over, `bytes` long: a single word of short runs.
+QByteArray shortRuns(qsizetype bytes)
+{
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0\\fs16 ");
+    while (rtf.size() < bytes)
+        rtf += "\\b a\\b0 b\\i c\\i0 ";
+    return rtf + '}';
+}
+
+// Every line of the paragraph as it is laid out; the layout happens when the
+// editor is shown.
+QStringList shownLines(RichEdit& edit, const QTextBlock& block)
+{
+    QCoreApplication::processEvents();
+    edit.document()->documentLayout()->blockBoundingRect(block); // makes sure the block is laid out
+    QStringList lines;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
 }
 
 } // namespace
@@ -379,6 +405,69 @@ private Q_SLOTS:
         edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), editorCharset);
         const QByteArray rtf = writtenByRoute(edit, input, route);
         QCOMPARE(lvtest::officeText(rtf), text);
+    }
+
+    // A paragraph of runs one letter long is one word: it breaks where each
+    // line ends, and the runs share a few formats instead of one each.
+    void longWordOfShortRunsBreaksWhereLinesEnd()
+    {
+        const int bytes = 100 << 10;
+        RichEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        edit.loadFromBytes(shortRuns(bytes));
+        QVERIFY(edit.breaksLongWords());
+        QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+        const QTextDocument* doc = edit.document();
+        QCOMPARE(doc->blockCount(), 1);
+        QVERIFY2(doc->allFormats().size() < 12, qPrintable(QString::number(doc->allFormats().size())));
+        const QStringList lines = shownLines(edit, doc->begin());
+        QVERIFY2(lines.size() > bytes / 1000, qPrintable(QString::number(lines.size())));
+        const qreal width = edit.viewport()->width();
+        const QTextLayout* layout = doc->begin().layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            QVERIFY(layout->lineAt(i).naturalTextWidth() <= width);
+        QCOMPARE(lines.join(QString()), doc->begin().text());
+        // Written back whole.
+        RichEdit back;
+        back.loadFromBytes(edit.saveToBytes());
+        QCOMPARE(back.plainText(), edit.plainText());
+    }
+
+    // Words of ordinary length wrap at word boundaries; a word longer than the
+    // limit, typed or pasted anywhere, makes lines break where they end until
+    // it is gone again.
+    void wordWrapFollowsTheLongestWord_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("breaks");
+        QTest::newRow("word at the limit") << RichEdit::longestWrappedWord() << false;
+        QTest::newRow("word beyond the limit") << RichEdit::longestWrappedWord() + 1 << true;
+    }
+    void wordWrapFollowsTheLongestWord()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, breaks);
+        RichEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        QString words;
+        while (words.size() < 3000)
+            words += QStringLiteral(u"bilgi bankası ağaç güneş ");
+        setUpEditor(edit, (words + QStringLiteral("\r\nikinci")).toUtf8());
+        QVERIFY(!edit.breaksLongWords());
+        for (const QString& line : shownLines(edit, edit.document()->begin()))
+            QVERIFY2(line.endsWith(QLatin1Char(' ')) || words.endsWith(line), qPrintable(line));
+
+        edit.setSelStart(int(words.size())); // after the last blank of the first paragraph
+        edit.setSelText(QString(length, QLatin1Char('x')));
+        QCOMPARE(edit.breaksLongWords(), breaks);
+        QCOMPARE(edit.wordWrapMode(), breaks ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit.undo();
+        QVERIFY(!edit.breaksLongWords());
+        QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString& line : shownLines(edit, edit.document()->begin()))
+            QVERIFY2(line.endsWith(QLatin1Char(' ')) || words.endsWith(line), qPrintable(line));
     }
 
     void cutMovesTheSelection()
