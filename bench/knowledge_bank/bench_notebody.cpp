@@ -5,6 +5,7 @@
 // posted. Run with QT_QPA_PLATFORM=offscreen.
 
 #include "BenchBank.h"
+#include "../richtext/ShortRuns.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -23,18 +24,6 @@
 
 namespace {
 
-QByteArray shortRuns(qsizetype bytes, bool paragraphs)
-{
-    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0\\fs16 ");
-    for (int n = 1; rtf.size() < bytes; ++n) {
-        rtf += "\\b a\\b0 b\\i c\\i0 ";
-        if (paragraphs && n % 50 == 0)
-            rtf += "\\par ";
-    }
-    rtf += '}';
-    return rtf;
-}
-
 // A bank of 20 generated notes whose first note has the body of short runs.
 struct Bank
 {
@@ -44,7 +33,7 @@ struct Bank
         sqlite3_open(QFile::encodeName(bank.path() + QStringLiteral("/notbook.DB")).constData(), &db);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "UPDATE notbook SET Answer = ?1 WHERE rowid = 1", -1, &st, nullptr);
-        const QByteArray body = shortRuns(bytes, paragraphs);
+        const QByteArray body = lvbench::shortRunsNote(bytes, paragraphs);
         sqlite3_bind_text(st, 1, body.constData(), int(body.size()), SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_finalize(st);

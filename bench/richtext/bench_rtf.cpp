@@ -4,6 +4,8 @@
 // of runs one letter long, all in one paragraph (one word without a break)
 // or split into paragraphs of 50 runs.
 
+#include "ShortRuns.h"
+
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfReader.h"
 #include "richtext/RtfWriter.h"
@@ -151,22 +153,9 @@ void BM_RichEditSave(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
-// "\b a\b0 b\i c\i0 " over and over: the text is a single word.
-QByteArray shortRuns(qsizetype bytes, bool paragraphs)
-{
-    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0\\fs16 ");
-    for (int n = 1; rtf.size() < bytes; ++n) {
-        rtf += "\\b a\\b0 b\\i c\\i0 ";
-        if (paragraphs && n % 50 == 0)
-            rtf += "\\par ";
-    }
-    rtf += '}';
-    return rtf;
-}
-
 void BM_ReadShortRuns(benchmark::State& state)
 {
-    const QByteArray rtf = shortRuns(state.range(0), state.range(1));
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
     for (auto _ : state) {
         QTextDocument doc;
         lv::readRtf(rtf, &doc);
@@ -177,7 +166,7 @@ void BM_ReadShortRuns(benchmark::State& state)
 
 void BM_RichEditLoadShortRuns(benchmark::State& state)
 {
-    const QByteArray rtf = shortRuns(state.range(0), state.range(1));
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
     lv::RichEdit edit;
     edit.resize(600, 400);
     edit.show();
@@ -191,7 +180,7 @@ void BM_RichEditLoadShortRuns(benchmark::State& state)
 // A letter typed at the end, as the user does in the note: the paragraph is laid out again.
 void BM_RichEditTypeIntoShortRuns(benchmark::State& state)
 {
-    const QByteArray rtf = shortRuns(state.range(0), state.range(1));
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
     lv::RichEdit edit;
     edit.resize(600, 400);
     edit.show();
@@ -206,7 +195,7 @@ void BM_RichEditTypeIntoShortRuns(benchmark::State& state)
 
 void BM_RichEditSaveShortRuns(benchmark::State& state)
 {
-    const QByteArray rtf = shortRuns(state.range(0), state.range(1));
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
     lv::RichEdit edit;
     edit.loadFromBytes(rtf);
     for (auto _ : state)
