@@ -31,6 +31,8 @@ public:
         lv::Session::defaultSession().setConfigFile(config.fileName());
     }
 
+    QString path() const { return m_dir.path(); }
+
 private:
     void createTable(const QString& file, const char* sql)
     {

@@ -1,6 +1,10 @@
 // Reading and writing notes of 2 KB, 200 KB, 1 MB and 10 MB of RTF (many
 // runs of mixed formats, Turkish text), side by side with Qt's own HTML
-// reading and writing of the same content.
+// reading and writing of the same content; and notes of 100 KB and 1 MB made
+// of runs one letter long, all in one paragraph (one word without a break)
+// or split into paragraphs of 50 runs.
+
+#include "ShortRuns.h"
 
 #include "richtext/RtfFormat.h"
 #include "richtext/RtfReader.h"
@@ -149,6 +153,66 @@ void BM_RichEditSave(benchmark::State& state)
     setCounters(state, s.rtf.size());
 }
 
+void BM_ReadShortRuns(benchmark::State& state)
+{
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
+    for (auto _ : state) {
+        QTextDocument doc;
+        lv::readRtf(rtf, &doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    setCounters(state, rtf.size());
+}
+
+void BM_RichEditLoadShortRuns(benchmark::State& state)
+{
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
+    lv::RichEdit edit;
+    edit.resize(600, 400);
+    edit.show();
+    for (auto _ : state) {
+        edit.loadFromBytes(rtf);
+        QCoreApplication::processEvents();
+    }
+    setCounters(state, rtf.size());
+}
+
+// A letter typed at the end, as the user does in the note: the paragraph is laid out again.
+void BM_RichEditTypeIntoShortRuns(benchmark::State& state)
+{
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
+    lv::RichEdit edit;
+    edit.resize(600, 400);
+    edit.show();
+    edit.loadFromBytes(rtf);
+    edit.moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        edit.insertPlainText(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+    }
+    setCounters(state, rtf.size());
+}
+
+void BM_RichEditSaveShortRuns(benchmark::State& state)
+{
+    const QByteArray rtf = lvbench::shortRunsNote(state.range(0), state.range(1));
+    lv::RichEdit edit;
+    edit.loadFromBytes(rtf);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edit.saveToBytes());
+    setCounters(state, rtf.size());
+}
+
+// One paragraph (0) and the same runs in paragraphs (1), at 100 KB and 1 MB.
+void shortRunShapes(benchmark::internal::Benchmark* b)
+{
+    for (int64_t s : {int64_t(100 << 10), int64_t(1 << 20)})
+        for (int64_t paragraphs : {0, 1})
+            b->Args({s, paragraphs});
+    b->ArgNames({"bytes", "paragraphs"});
+    b->Unit(benchmark::kMillisecond);
+}
+
 constexpr int64_t kSizes[] = {2 << 10, 200 << 10, 1 << 20, 10 << 20};
 
 void sizes(benchmark::internal::Benchmark* b)
@@ -164,6 +228,10 @@ BENCHMARK(BM_WriteRtf)->Apply(sizes);
 BENCHMARK(BM_ToHtml)->Apply(sizes);
 BENCHMARK(BM_RichEditLoad)->Apply(sizes);
 BENCHMARK(BM_RichEditSave)->Apply(sizes);
+BENCHMARK(BM_ReadShortRuns)->Apply(shortRunShapes);
+BENCHMARK(BM_RichEditLoadShortRuns)->Apply(shortRunShapes);
+BENCHMARK(BM_RichEditTypeIntoShortRuns)->Apply(shortRunShapes);
+BENCHMARK(BM_RichEditSaveShortRuns)->Apply(shortRunShapes);
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -94,6 +95,23 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// Whether the paragraph holds more than `longest` characters between two of
+// the line-break opportunities that Qt's layout uses.
+bool holdsWordLongerThan(const QTextBlock& block, int longest)
+{
+    if (block.length() - 1 <= longest)
+        return false;
+    const QString text = block.text();
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - last > longest)
+            return true;
+        last = at;
+    }
+    return false;
+}
+
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
@@ -103,6 +121,9 @@ RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
         m_modified = true;
         Q_EMIT contentChanged();
     });
+    // Comes before the layout of the change, so that it is laid out once, in the right mode.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int from, int, int added) { followLongWords(from, added); });
     updateSelectionPalette();
 }
 
@@ -349,6 +370,35 @@ void RichEdit::setParaAlignment(int alignment)
                                                 : Qt::AlignLeft);
     // The cursor's selection reaches every paragraph it touches.
     textCursor().mergeBlockFormat(bf);
+}
+
+void RichEdit::followLongWords(int from, int added)
+{
+    // A wrap mode that a caller chose is theirs.
+    const QTextOption::WrapMode mode = wordWrapMode();
+    const QTextOption::WrapMode wanted =
+        m_breaksLongWords ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (mode != wanted)
+        return;
+    const QTextDocument* doc = document();
+    bool holds = false;
+    if (m_breaksLongWords) {
+        // A removal may have taken the last such word, wherever it was.
+        for (QTextBlock b = doc->begin(); b.isValid() && !holds; b = b.next())
+            holds = holdsWordLongerThan(b, longestWrappedWord());
+    } else {
+        // Only the changed paragraphs can have brought one.
+        const QTextBlock last = doc->findBlock(from + std::max(added, 0));
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && !holds; b = b.next()) {
+            holds = holdsWordLongerThan(b, longestWrappedWord());
+            if (b == last)
+                break;
+        }
+    }
+    if (holds == m_breaksLongWords)
+        return;
+    m_breaksLongWords = holds;
+    setWordWrapMode(holds ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void RichEdit::setDefaultFont(const QFont& font, int charset)

@@ -44,6 +44,12 @@ enum FindOption { foMatchCase = 1, foWholeWord = 2, foDown = 4 };
 //   and written to every paragraph the selection touches.
 // - A modified flag of its own, set by every change of content (format
 //   changes included) and cleared by loading and by setModified(false).
+// - Lines wrap at word boundaries, and a word longer than the line breaks
+//   where the line ends. While the document holds a word far longer than any
+//   line (longestWrappedWord() characters without a break opportunity), every
+//   line breaks where it ends: Qt's word-boundary wrapping measures the rest
+//   of such a word again for each of its lines, which grows with the square
+//   of the word and freezes the control on a large note.
 class RichEdit : public QTextEdit
 {
     Q_OBJECT
@@ -147,6 +153,11 @@ public:
     int toRichPosition(int documentPosition) const;
     int toDocumentPosition(int richPosition) const;
 
+    // Whether lines break where they end, not at word boundaries, because the
+    // document holds a word longer than longestWrappedWord().
+    bool breaksLongWords() const { return m_breaksLongWords; }
+    static constexpr int longestWrappedWord() { return 1024; }
+
     // Texts of the stream failures.
     static QString loadFailedText() { return QStringLiteral("Failed to Load Stream"); }
     static QString saveFailedText() { return QStringLiteral("Failed to Save Stream"); }
@@ -165,12 +176,14 @@ private:
     void insertPlain(QTextCursor& cursor, const QString& text);
     void updateSelectionPalette();
     QTextCharFormat effectiveFormat() const;
+    void followLongWords(int from, int added);
 
     int m_defaultCharset = rtf::DefaultCharset;
     bool m_plainTextMode = false;
     bool m_hideSelection = true;
     bool m_modified = false;
     bool m_loading = false;
+    bool m_breaksLongWords = false;
 };
 
 } // namespace lv

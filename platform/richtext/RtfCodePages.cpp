@@ -63,6 +63,11 @@ int codePageOfCharset(int charset, int documentCodePage)
     }
 }
 
+int charsetOfCodePage(int codePage)
+{
+    return normalisedCodePage(codePage) == kWestern ? 0 : 162;
+}
+
 char16_t decodeByte(int codePage, unsigned char byte)
 {
     return codePage == kWestern ? western(byte) : fromCp1254(byte);

@@ -13,6 +13,10 @@ int normalisedCodePage(int codePage);
 // when the character set says nothing more specific.
 int codePageOfCharset(int charset, int documentCodePage);
 
+// The character set that tells other readers that text is in the code page:
+// 0 for 1252, 162 for 1254 (and for any code page read as 1254).
+int charsetOfCodePage(int codePage);
+
 char16_t decodeByte(int codePage, unsigned char byte);
 
 // The byte for a UTF-16 unit in the code page, or -1 when it has none.

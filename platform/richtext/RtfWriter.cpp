@@ -18,6 +18,31 @@ namespace lv {
 namespace {
 
 constexpr int kDocumentCodePage = 1254;
+constexpr int kSymbolCharset = 2;
+
+// The character set that the font table declares. The default set (1) means
+// "whatever this system's code page is" and other readers cannot know which
+// that was: the font declares the set of the code page its bytes are in.
+int writtenCharset(int charset)
+{
+    return charset == rtf::DefaultCharset ? rtf::charsetOfCodePage(kDocumentCodePage) : charset;
+}
+
+// The code page that a font's text is written in as \'hh bytes, or 0 when
+// its letters beyond ASCII go as \uN only: a character set whose code page we
+// do not encode would make other readers decode our bytes in theirs. A symbol
+// font's bytes are glyph codes, which its readers take as they are.
+int bytesCodePage(int writtenCharset)
+{
+    switch (writtenCharset) {
+    case rtf::WesternCharset:
+    case rtf::TurkishCharset:
+    case kSymbolCharset:
+        return rtf::codePageOfCharset(writtenCharset, kDocumentCodePage);
+    default:
+        return 0;
+    }
+}
 
 struct FontKey
 {
@@ -53,7 +78,7 @@ public:
         const QFont base = doc->defaultFont();
         m_defaultFamily = base.family();
         m_defaultHalfPoints = base.pointSizeF() > 0 ? int(std::lround(base.pointSizeF() * 2)) : 24;
-        fontIndex(FontKey{m_defaultFamily, m_options.defaultCharset, 0});
+        fontIndex(FontKey{m_defaultFamily, writtenCharset(m_options.defaultCharset), 0});
     }
 
     QByteArray run();
@@ -120,7 +145,8 @@ void Writer::emitChar(const QTextCharFormat& f, int& codePage)
 {
     const QStringList families = f.fontFamilies().toStringList();
     const QString family = families.isEmpty() || families.first().isEmpty() ? m_defaultFamily : families.first();
-    const int charset = f.hasProperty(rtf::CharsetProperty) ? f.intProperty(rtf::CharsetProperty) : m_options.defaultCharset;
+    const int charset = writtenCharset(f.hasProperty(rtf::CharsetProperty) ? f.intProperty(rtf::CharsetProperty)
+                                                                           : m_options.defaultCharset);
     const int pitch = f.intProperty(rtf::PitchProperty);
     const int rtfPitch = pitch == fpFixed ? 1 : pitch == fpVariable ? 2 : 0;
     RunState next;
@@ -148,7 +174,7 @@ void Writer::emitChar(const QTextCharFormat& f, int& codePage)
     if (next.strike != m_state.strike)
         next.strike ? word("strike") : word("strike0");
     m_state = next;
-    codePage = rtf::codePageOfCharset(charset, kDocumentCodePage);
+    codePage = bytesCodePage(charset);
 }
 
 void Writer::text(QStringView s, int codePage)
@@ -181,7 +207,7 @@ void Writer::text(QStringView s, int codePage)
             m_body.append(char(ch));
             continue;
         }
-        const int b = rtf::encodeUnit(codePage, ch);
+        const int b = codePage ? rtf::encodeUnit(codePage, ch) : -1;
         if (b >= 0) {
             const char esc[4] = {'\\', '\'', hex[(b >> 4) & 0xF], hex[b & 0xF]};
             m_body.append(esc, 4);
@@ -206,7 +232,7 @@ void Writer::appendName(QByteArray& out, const QString& name, int codePage)
             out.append('\\').append(char(ch));
         } else if (ch < 0x80) {
             out.append(char(ch));
-        } else if (const int b = rtf::encodeUnit(codePage, ch); b >= 0) {
+        } else if (const int b = codePage ? rtf::encodeUnit(codePage, ch) : -1; b >= 0) {
             out.append("\\'").append(hex[(b >> 4) & 0xF]).append(hex[b & 0xF]);
         } else {
             out.append("\\u").append(QByteArray::number(ch > 0x7FFF ? int(ch) - 65536 : int(ch))).append('?');
@@ -218,7 +244,7 @@ QByteArray Writer::run()
 {
     m_body.reserve(m_doc->characterCount() + 256);
     Qt::Alignment align = Qt::AlignLeft;
-    int codePage = rtf::codePageOfCharset(m_options.defaultCharset, kDocumentCodePage);
+    int codePage = bytesCodePage(writtenCharset(m_options.defaultCharset));
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
         const Qt::Alignment want = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
         const Qt::Alignment norm = want == Qt::AlignRight || want == Qt::AlignHCenter || want == Qt::AlignJustify
@@ -263,7 +289,7 @@ QByteArray Writer::run()
         if (f.pitch)
             out.append("\\fprq").append(QByteArray::number(f.pitch));
         out.append(' ');
-        appendName(out, f.family, rtf::codePageOfCharset(f.charset, kDocumentCodePage));
+        appendName(out, f.family, bytesCodePage(f.charset));
         out.append(";}");
     }
     out.append("}\r\n");

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void failedLoad();
     void doubleClick();
     void formattedNoteRoundTrip();
+    void noteOfShortRunsInOneParagraph();
     void storedValueConversion();
 };
 
@@ -497,6 +498,38 @@ void TestDBRichEdit::doubleClick()
     QTest::mouseDClick(f.editor->viewport(), Qt::LeftButton, Qt::NoModifier, first.center() + QPoint(8, 0));
     QCOMPARE(dbl.count(), 1);
     QCOMPARE(f.editor->selText(), QStringLiteral("sözcük"));
+}
+
+// A body of runs one letter long in one paragraph is a single word: the editor
+// breaks its lines where they end while it shows that note, posts it whole,
+// and wraps the next note at words again.
+void TestDBRichEdit::noteOfShortRunsInOneParagraph()
+{
+    QString body = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0\\fs16 ");
+    while (body.size() < 100 << 10)
+        body += QStringLiteral("\\b a\\b0 b\\i c\\i0 ");
+    body += QLatin1Char('}');
+    NotesFixture f({body, QStringLiteral("ikinci not")});
+    DBRichEdit* e = f.editor;
+    const QString shown = e->plainText();
+    QVERIFY(shown.startsWith(QStringLiteral("abcabc")));
+    QVERIFY(e->breaksLongWords());
+    QCOMPARE(e->wordWrapMode(), QTextOption::WrapAnywhere);
+
+    QVERIFY(e->beginEdit());
+    e->moveCursor(QTextCursor::End);
+    e->insertPlainText(QStringLiteral("d"));
+    f.query->post();
+    RichEdit back;
+    back.loadFromBytes(DBRichEdit::bytesOfStoredValue(f.stored(1)));
+    QCOMPARE(back.plainText(), shown + QLatin1Char('d'));
+
+    f.query->next();
+    QCOMPARE(e->plainText(), QStringLiteral("ikinci not"));
+    QVERIFY(!e->breaksLongWords());
+    QCOMPARE(e->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    f.query->prior();
+    QVERIFY(e->breaksLongWords());
 }
 
 void TestDBRichEdit::formattedNoteRoundTrip()

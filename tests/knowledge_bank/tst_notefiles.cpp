@@ -1,4 +1,5 @@
 #include "NoteWindow.h"
+#include "OfficeReader.h"
 
 #include "richtext/RtfFormat.h"
 #include "ui/CommonDialogs.h"
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using lvtest::NoteWindow;
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void loadATextFile_data();
     void loadATextFile();
     void loadAnHtmlFile();
+    void loadedTurkishTextReadsInOtherPrograms();
     void loadAnEmptyFile();
     void loadWithoutRows();
     void loadIntoAnEmptyBody();
@@ -304,6 +307,42 @@ void TestNoteFiles::loadAnHtmlFile()
     QCOMPARE(w.editor->plainText(), QStringLiteral(u"<html><body><b>kalın</b> yazı</body></html>"));
     QCOMPARE(attributesAt(w.editor, 15, 5).style, 0);
     QCOMPARE(f->OpenDialog1->filterIndex(), 3);
+}
+
+// A text file takes the staging editor's font of the default character set;
+// the stored note, the clipboard and an exported file declare the set that
+// their bytes are in, so that other programs read the Turkish letters.
+void TestNoteFiles::loadedTurkishTextReadsInOtherPrograms()
+{
+    NoteWindow w({QString()});
+    TForm3* f = w.form.get();
+    QTemporaryDir dir;
+    const QString text = QStringLiteral(u"Şişli'de ılık çöğüş\nİĞÜŞÖÇ ığ");
+    const QString file = dir.filePath(QStringLiteral("not.txt"));
+    writeFile(file, text.toUtf8());
+    chooseFile(file);
+    click(f, loadButton);
+    const QByteArray clipboard = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf"));
+    f->Query1->post();
+    const QByteArray stored = DBRichEdit::bytesOfStoredValue(w.stored(1));
+    const QString exported = dir.filePath(QStringLiteral("disari.rtf"));
+    chooseFile(exported);
+    click(f, saveButton);
+    const QList<std::pair<const char*, QByteArray>> written = {
+        {"stored note", stored}, {"clipboard", clipboard}, {"exported file", readAll(exported)}};
+    const QRegularExpression charset(QStringLiteral("\\\\fcharset(\\d+)"));
+    for (const auto& [what, rtf] : written) {
+        QVERIFY2(rtf.startsWith("{\\rtf"), what);
+        QStringList sets;
+        for (auto it = charset.globalMatch(QString::fromLatin1(rtf)); it.hasNext();)
+            sets << it.next().captured(1);
+        QVERIFY2(!sets.isEmpty() && sets.count(QStringLiteral("162")) == sets.size(), what);
+        QCOMPARE(readBack(rtf)->plainText(), QString(text).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
+    }
+    if (lvtest::officeProgram().isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    for (const auto& [what, rtf] : written)
+        QVERIFY2(lvtest::officeText(rtf) == text, what);
 }
 
 void TestNoteFiles::loadAnEmptyFile()

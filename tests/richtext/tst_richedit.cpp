@@ -1,10 +1,13 @@
+#include "OfficeReader.h"
 #include "RtfDescribe.h"
 
 #include "richtext/RichEdit.h"
 #include "richtext/RtfReader.h"
 
+#include "os/CodePage1254.h"
 #include "os/Exception.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 using lv::RichEdit;
 
@@ -47,6 +51,90 @@ QString failureText(const std::function<void()>& action)
         return e.message();
     }
     return {};
+}
+
+// How a text reaches the editor whose rich text another program then reads.
+void addOutsideReaderRows()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("editorCharset");
+    QTest::addColumn<QString>("route");  // "load" a file, "paste" clipboard text, "copy" to the clipboard
+    QTest::addColumn<QString>("family"); // the font of the text, as the font table must declare it
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("text"); // as other programs read it, paragraphs ending in LF
+    const int defaultSet = lv::rtf::DefaultCharset;
+    const QString staging = QStringLiteral("MS Sans Serif");
+    const QString turkish = QStringLiteral(u"Şişli'de ılık çöğüş\nİĞÜŞÖÇ ığ");
+    QTest::newRow("plain-text file, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("load") << staging << 162 << turkish;
+    const QString html = QStringLiteral(u"<html><body><p>Ağaç &amp; güneş</p></body></html>");
+    QTest::newRow("HTML file in code page 1254, default set")
+        << lv::encode1254(html) << defaultSet << QStringLiteral("load") << staging << 162 << html;
+    QTest::newRow("text pasted from the clipboard, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("paste") << staging << 162 << turkish;
+    QTest::newRow("copied to the clipboard, default set")
+        << turkish.toUtf8() << defaultSet << QStringLiteral("copy") << staging << 162 << turkish;
+    QTest::newRow("note stored with the default set")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset1 MS Sans Serif;}}\\f0 "
+                      "\\'de\\'fd\\'f0 \\'fe\\par}")
+        << int(lv::rtf::TurkishCharset) << QStringLiteral("load") << staging << 162 << QStringLiteral(u"Şığ ş");
+    QTest::newRow("western font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 caf\\'e9 \\u351?\\u305?}")
+        << defaultSet << QStringLiteral("load") << QStringLiteral("Arial") << 0 << QStringLiteral(u"café şı");
+    QTest::newRow("Turkish font")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0 \\'fe\\'f0\\'fd\\'dd}")
+        << defaultSet << QStringLiteral("copy") << QStringLiteral("Verdana") << 162 << QStringLiteral(u"şğıİ");
+    QTest::newRow("font of a set the codec does not encode")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'fe\\'e7}") << defaultSet
+        << QStringLiteral("load") << QStringLiteral("Arial") << 204 << QStringLiteral(u"şç");
+    // A symbol font's bytes are glyph codes; its readers show them in the private-use area.
+    QTest::newRow("symbol font") << QByteArray(
+                                        "{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 ab\\'e5}")
+                                 << defaultSet << QStringLiteral("load") << QStringLiteral("Symbol") << 2
+                                 << QStringLiteral(u"\uF061\uF062\uF0E5");
+}
+
+// The rich text that the row's route gives: the editor's file, or what it put on the clipboard.
+QByteArray writtenByRoute(RichEdit& edit, const QByteArray& input, const QString& route)
+{
+    if (route == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(input));
+        edit.loadFromBytes(QByteArray());
+        edit.pastePlainFromClipboard();
+        return edit.saveToBytes();
+    }
+    edit.loadFromBytes(input);
+    if (route == QLatin1String("copy")) {
+        edit.selectAll();
+        edit.copyToClipboard();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data ? data->data(QStringLiteral("text/rtf")) : QByteArray();
+    }
+    return edit.saveToBytes();
+}
+
+// "\b a\b0 b\i c\i0 " over and over, `bytes` long: a single word of short runs.
+QByteArray shortRuns(qsizetype bytes)
+{
+    QByteArray rtf("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset162 Verdana;}}\\f0\\fs16 ");
+    while (rtf.size() < bytes)
+        rtf += "\\b a\\b0 b\\i c\\i0 ";
+    return rtf + '}';
+}
+
+// Every line of the paragraph as it is laid out; the layout happens when the
+// editor is shown.
+QStringList shownLines(RichEdit& edit, const QTextBlock& block)
+{
+    QCoreApplication::processEvents();
+    edit.document()->documentLayout()->blockBoundingRect(block); // makes sure the block is laid out
+    QStringList lines;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength());
+    }
+    return lines;
 }
 
 } // namespace
@@ -270,6 +358,117 @@ private Q_SLOTS:
             QCOMPARE(doc.begin().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
         }
         QCOMPARE(edit.plainText(), QStringLiteral("xbold\r\ny")); // copy leaves the text alone
+    }
+
+    // Every font is declared with the character set that its bytes are in;
+    // the default set, which says nothing to another reader, is never written.
+    void writtenFontTableDeclaresTheBytesCharset_data() { addOutsideReaderRows(); }
+    void writtenFontTableDeclaresTheBytesCharset()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, editorCharset);
+        QFETCH(QString, route);
+        QFETCH(QString, family);
+        QFETCH(int, charset);
+        RichEdit edit;
+        edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), editorCharset);
+        const QByteArray rtf = writtenByRoute(edit, input, route);
+        QVERIFY2(lv::isRtf(rtf), rtf.constData());
+        const QString source = QString::fromLatin1(rtf);
+        const QRegularExpression entry(
+            QStringLiteral("\\{\\\\f\\d+\\\\fnil\\\\fcharset(\\d+)(?:\\\\fprq\\d)? ([^;]*);\\}"));
+        QStringList declared;
+        for (auto it = entry.globalMatch(source); it.hasNext();) {
+            const auto m = it.next();
+            declared << m.captured(2) + QLatin1Char('/') + m.captured(1);
+        }
+        QVERIFY2(!declared.isEmpty(), rtf.constData());
+        QVERIFY2(declared.contains(family + QLatin1Char('/') + QString::number(charset)),
+                 qPrintable(declared.join(u' ')));
+        for (const QString& d : std::as_const(declared))
+            QVERIFY2(!d.endsWith(QLatin1String("/1")), qPrintable(declared.join(u' ')));
+        // Our own reader gets the same text back.
+        RichEdit back;
+        back.loadFromBytes(rtf);
+        QCOMPARE(back.plainText(), edit.plainText());
+    }
+
+    void otherProgramsReadTheLetters_data() { addOutsideReaderRows(); }
+    void otherProgramsReadTheLetters()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(int, editorCharset);
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        if (lvtest::officeProgram().isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed");
+        RichEdit edit;
+        edit.setDefaultFont(QFont(QStringLiteral("MS Sans Serif"), 8), editorCharset);
+        const QByteArray rtf = writtenByRoute(edit, input, route);
+        QCOMPARE(lvtest::officeText(rtf), text);
+    }
+
+    // A paragraph of runs one letter long is one word: it breaks where each
+    // line ends, and the runs share a few formats instead of one each.
+    void longWordOfShortRunsBreaksWhereLinesEnd()
+    {
+        const int bytes = 100 << 10;
+        RichEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        edit.loadFromBytes(shortRuns(bytes));
+        QVERIFY(edit.breaksLongWords());
+        QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAnywhere);
+        const QTextDocument* doc = edit.document();
+        QCOMPARE(doc->blockCount(), 1);
+        QVERIFY2(doc->allFormats().size() < 12, qPrintable(QString::number(doc->allFormats().size())));
+        const QStringList lines = shownLines(edit, doc->begin());
+        QVERIFY2(lines.size() > bytes / 1000, qPrintable(QString::number(lines.size())));
+        const qreal width = edit.viewport()->width();
+        const QTextLayout* layout = doc->begin().layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            QVERIFY(layout->lineAt(i).naturalTextWidth() <= width);
+        QCOMPARE(lines.join(QString()), doc->begin().text());
+        // Written back whole.
+        RichEdit back;
+        back.loadFromBytes(edit.saveToBytes());
+        QCOMPARE(back.plainText(), edit.plainText());
+    }
+
+    // Words of ordinary length wrap at word boundaries; a word longer than the
+    // limit, typed or pasted anywhere, makes lines break where they end until
+    // it is gone again.
+    void wordWrapFollowsTheLongestWord_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("breaks");
+        QTest::newRow("word at the limit") << RichEdit::longestWrappedWord() << false;
+        QTest::newRow("word beyond the limit") << RichEdit::longestWrappedWord() + 1 << true;
+    }
+    void wordWrapFollowsTheLongestWord()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, breaks);
+        RichEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        QString words;
+        while (words.size() < 3000)
+            words += QStringLiteral(u"bilgi bankası ağaç güneş ");
+        setUpEditor(edit, (words + QStringLiteral("\r\nikinci")).toUtf8());
+        QVERIFY(!edit.breaksLongWords());
+        for (const QString& line : shownLines(edit, edit.document()->begin()))
+            QVERIFY2(line.endsWith(QLatin1Char(' ')) || words.endsWith(line), qPrintable(line));
+
+        edit.setSelStart(int(words.size())); // after the last blank of the first paragraph
+        edit.setSelText(QString(length, QLatin1Char('x')));
+        QCOMPARE(edit.breaksLongWords(), breaks);
+        QCOMPARE(edit.wordWrapMode(), breaks ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit.undo();
+        QVERIFY(!edit.breaksLongWords());
+        QCOMPARE(edit.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString& line : shownLines(edit, edit.document()->begin()))
+            QVERIFY2(line.endsWith(QLatin1Char(' ')) || words.endsWith(line), qPrintable(line));
     }
 
     void cutMovesTheSelection()

@@ -399,12 +399,13 @@ private Q_SLOTS:
         QTextDocument first;
         first.setDefaultFont(QFont(QStringLiteral("Verdana"), 8));
         QVERIFY(lv::readRtf(rtf, &first));
-        const lv::RtfWriteOptions sameDefault{lv::rtf::DefaultCharset};
+        // Text without a font of its own shows in the note editor's font, of the Turkish set.
+        const lv::RtfWriteOptions sameDefault{lv::rtf::TurkishCharset};
         const QByteArray written = lv::writeRtf(&first, sameDefault);
         QTextDocument second;
         second.setDefaultFont(first.defaultFont());
         QVERIFY(lv::readRtf(written, &second));
-        QCOMPARE(describe(second), describe(first));
+        QCOMPARE(describe(second, lv::rtf::TurkishCharset), describe(first, lv::rtf::TurkishCharset));
         // The writer is stable: writing what it read gives the same source.
         QCOMPARE(lv::writeRtf(&second, sameDefault), written);
     }
