@@ -58,11 +58,26 @@ function(lorvessa_add_folder_tests)
   endforeach()
 endfunction()
 
+# lorvessa_registry_text(<variable> <module folder>)
+# The component registry's text, naming each module file in <module folder>
+# (relative to the registry's own folder, or absolute).
+function(lorvessa_registry_text variable folder)
+  get_property(entries GLOBAL PROPERTY LORVESSA_COMPONENT_ENTRIES)
+  set(text "[Classes]\n")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE "=.*" "" id "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" module "${entry}")
+    string(APPEND text "${id}=${folder}/$<TARGET_FILE_NAME:${module}>\n")
+  endforeach()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 # lorvessa_component_registry(<target>)
 # Writes components.ini beside the program <target>: the hosted control classes
-# and the modules that serve them; the program then builds after the modules.
+# and the modules that serve them, named relative to the registry, so that the
+# build folder can be moved or copied whole; the program then builds after the
+# modules.
 function(lorvessa_component_registry target)
-  get_property(entries GLOBAL PROPERTY LORVESSA_COMPONENT_ENTRIES)
   get_property(modules GLOBAL PROPERTY LORVESSA_COMPONENT_MODULES)
   if(NOT modules)
     return()
@@ -72,6 +87,12 @@ function(lorvessa_component_registry target)
   get_property(written GLOBAL PROPERTY LORVESSA_COMPONENT_REGISTRIES)
   if(NOT "${dir}" IN_LIST written)
     set_property(GLOBAL APPEND PROPERTY LORVESSA_COMPONENT_REGISTRIES "${dir}")
-    file(GENERATE OUTPUT ${dir}/components.ini CONTENT "[Classes]\n${entries}")
+    get_property(module_dir GLOBAL PROPERTY LORVESSA_COMPONENT_MODULE_DIR)
+    file(RELATIVE_PATH relative ${dir} ${module_dir})
+    if(relative STREQUAL "")
+      set(relative ".")
+    endif()
+    lorvessa_registry_text(text "${relative}")
+    file(GENERATE OUTPUT ${dir}/components.ini CONTENT "${text}")
   endif()
 endfunction()

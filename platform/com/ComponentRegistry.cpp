@@ -15,7 +15,15 @@ ComponentRegistry& ComponentRegistry::instance()
 
 QString ComponentRegistry::defaultFile()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("components.ini"));
+    // A program in its build folder has its registry beside it; an installed
+    // one finds it with its modules, in lib/lorvessa beside its bin folder.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QStringLiteral("components.ini"));
+    const QString installed =
+        QDir::cleanPath(programFolder.filePath(QStringLiteral("../lib/lorvessa/components.ini")));
+    if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
+        return installed;
+    return beside;
 }
 
 void ComponentRegistry::setFile(const QString& file)

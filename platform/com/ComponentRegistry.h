@@ -6,19 +6,20 @@
 
 namespace lv {
 
-// Where each hosted control class lives: an INI file beside the program,
-// written by the build (components.ini), that maps a class identifier to the
-// module file that serves it:
+// Where each hosted control class lives: an INI file written by the build and
+// the install (components.ini), that maps a class identifier to the module
+// file that serves it:
 //
 //   [Classes]
-//   {0C7E2A41-...}=/path/to/libPellamarkX.so
+//   {0C7E2A41-...}=../controls/PellamarkX.so
 //
 // A relative module path is taken from the file's own folder.
 class ComponentRegistry
 {
 public:
     // The registry the program uses: the file set with setFile(), else
-    // components.ini beside the program.
+    // components.ini beside the program, else the installed one in
+    // ../lib/lorvessa from the program's folder.
     static ComponentRegistry& instance();
     static QString defaultFile();
 

@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 #include "ModalAnswer.h"
+#include "RegistryCopy.h"
 
 #include "knowledge_bank/AdresU.h"
 #include "knowledge_bank/PellaControls.h"
@@ -532,10 +533,8 @@ private Q_SLOTS:
         const QString registry = dir.filePath(QStringLiteral("components.ini"));
         QFile file(registry);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QString own = lv::ComponentRegistry::defaultFile();
-        QFile ownFile(own);
-        QVERIFY(ownFile.open(QIODevice::ReadOnly));
-        QByteArray entries = ownFile.readAll();
+        QByteArray entries = lvtest::registryWithAbsolutePaths(lv::ComponentRegistry::defaultFile());
+        QVERIFY(!entries.isEmpty());
         const QByteArray id = TPellaglosX::classId.toString(QUuid::WithBraces).toUpper().toUtf8();
         const qsizetype at = entries.indexOf(id);
         QVERIFY(at >= 0);

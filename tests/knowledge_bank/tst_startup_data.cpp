@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "RegistryCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,10 +73,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString probe = dir.filePath(QStringLiteral("mainwindow_probe"));
         QVERIFY(QFile::copy(QStringLiteral(MAINWINDOW_PROBE), probe));
-        QFile own(QFileInfo(QStringLiteral(MAINWINDOW_PROBE)).absoluteDir().filePath(QStringLiteral("components.ini")));
-        QVERIFY(own.open(QIODevice::ReadOnly));
+        const QByteArray own = lvtest::registryWithAbsolutePaths(
+            QFileInfo(QStringLiteral(MAINWINDOW_PROBE)).absoluteDir().filePath(QStringLiteral("components.ini")));
+        QVERIFY(!own.isEmpty());
         QByteArray registry;
-        for (const QByteArray& line : own.readAll().split('\n')) {
+        for (const QByteArray& line : own.split('\n')) {
             if (!line.startsWith("{0DFF44F6-DF4D-4B31-ACF2-7D7C07B34D47}"))
                 registry += line + '\n';
         }
