@@ -166,13 +166,3 @@ BENCHMARK(BM_RichEditLoad)->Apply(sizes);
 BENCHMARK(BM_RichEditSave)->Apply(sizes);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
