@@ -1,4 +1,4 @@
-#include "knowledge_bank/Startup.h"
+#include "app/CreationList.h"
 
 int main(int argc, char** argv)
 {

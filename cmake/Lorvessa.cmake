@@ -29,9 +29,25 @@ function(lorvessa_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
 endfunction()
 
+# lorvessa_export_folder(<target> <PUBLIC|INTERFACE> <folder>)
+# Makes <folder>'s headers includable as "<folder name>/X.h" by <target> and by
+# whatever links it, and by nothing else: each library gets an include root of
+# its own in the build folder that holds just a link to its source folder, so an
+# include of a library that is not linked fails to compile.
+function(lorvessa_export_folder target scope folder)
+  get_filename_component(leaf ${folder} NAME)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  if(NOT EXISTS ${root}/${leaf})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${folder} ${root}/${leaf} SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
 # lorvessa_add_library(<name> [DEPS <targets...>])
 # A static library of every source in the calling folder (.cpp, .h, .ui, .qrc).
-# The folder above is on the include path, so code includes "db/Query.h".
+# Code includes its headers with the folder's name, "db/Query.h"; only the
+# libraries that list it in their DEPS (directly or through another) can.
 function(lorvessa_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -41,7 +57,7 @@ function(lorvessa_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  lorvessa_export_folder(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 

@@ -13,7 +13,7 @@
 #include "dbui/DBRichEdit.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/PasswordPrompt.h"
+#include "dbui/PasswordPrompt.h"
 
 #include <QHeaderView>
 

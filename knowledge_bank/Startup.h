@@ -17,9 +17,6 @@ struct CreationEntry
 };
 using CreationList = std::vector<CreationEntry>;
 
-// The program's windows, in the order the start-up creates them.
-const CreationList& creationList();
-
 // The program's start-up, message loop and exit. Returns the exit code: 0
 // after a normal end and when another copy runs, 1 when the start-up fails.
 int runStartup(int argc, char** argv, const CreationList& windows);

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -67,12 +69,9 @@ BENCHMARK(moves);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+namespace {
+
+// The hosted controls keep their lists in a folder of the test mode's, not the user's.
+const lvbench::Environment ownFolders([] { QStandardPaths::setTestModeEnabled(true); });
+
+} // namespace

@@ -13,6 +13,8 @@
 #include "db/Table.h"
 #include "ui/Application.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -123,15 +125,15 @@ BENCHMARK(BM_PaintStripedRows)->Args({1000, 0})->Args({100000, 0})->Args({100000
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The main window's creation handler reports its failures through it.
-    lv::Application application;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closeMainWindow();
-    return 0;
-}
+namespace {
+
+// The main window's creation handler reports its failures through it; the
+// window closes before it goes.
+std::unique_ptr<lv::Application> g_application;
+const lvbench::Environment applicationObject([] { g_application = std::make_unique<lv::Application>(); },
+                                             [] {
+                                                 closeMainWindow();
+                                                 g_application.reset();
+                                             });
+
+} // namespace

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -96,12 +98,9 @@ BENCHMARK(BM_AllNotes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    window().form.reset();
-    return 0;
-}
+namespace {
+
+// The window closes while the application object still exists.
+const lvbench::Environment closeWindow({}, [] { window().form.reset(); });
+
+} // namespace

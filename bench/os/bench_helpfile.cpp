@@ -31,5 +31,3 @@ void parse(benchmark::State& state)
 BENCHMARK(parse)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -117,13 +117,3 @@ void BM_PaintListPageAt300Dpi(benchmark::State& state)
 BENCHMARK(BM_PaintListPageAt300Dpi)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -234,13 +234,3 @@ BENCHMARK(BM_RichEditTypeIntoShortRuns)->Apply(shortRunShapes);
 BENCHMARK(BM_RichEditSaveShortRuns)->Apply(shortRunShapes);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QFile>
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 static void BM_DecodeSplashPicture(benchmark::State& state)
 {
@@ -41,14 +45,11 @@ static void BM_ShowAndPaintSplashWindow(benchmark::State& state)
 }
 BENCHMARK(BM_ShowAndPaintSplashWindow);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    lv::Application lvApp;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+namespace {
+
+// The main window's creation handler reports its failures through it.
+std::unique_ptr<lv::Application> g_application;
+const lvbench::Environment applicationObject([] { g_application = std::make_unique<lv::Application>(); },
+                                             [] { g_application.reset(); });
+
+} // namespace

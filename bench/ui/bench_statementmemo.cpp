@@ -42,12 +42,3 @@ void lineCount(benchmark::State& state)
 BENCHMARK(lineCount)->Arg(200)->Arg(lv::StatementMemo::Capacity);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

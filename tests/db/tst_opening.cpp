@@ -5,7 +5,7 @@
 #include "db/Query.h"
 #include "db/Table.h"
 #include "os/Exception.h"
-#include "ui/PasswordPrompt.h"
+#include "dbui/PasswordPrompt.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // exit code. A main window that was created closes itself once the loop runs.
 
 #include "knowledge_bank/AdresU.h"
-#include "knowledge_bank/Startup.h"
+#include "app/CreationList.h"
 
 #include "db/DataSet.h"
 #include "ui/Application.h"

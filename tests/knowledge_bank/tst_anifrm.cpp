@@ -1,4 +1,4 @@
-#include "knowledge_bank/Startup.h"
+#include "app/CreationList.h"
 #include "knowledge_bank/anifrmu.h"
 
 #include "ui/Animate.h"

@@ -1,7 +1,7 @@
 #include "BankFixture.h"
 
 #include "knowledge_bank/AdresU.h"
-#include "knowledge_bank/Startup.h"
+#include "app/CreationList.h"
 #include "knowledge_bank/Unit1.h"
 
 #include "db/DataSource.h"

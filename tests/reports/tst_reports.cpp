@@ -1,7 +1,7 @@
 #include "../knowledge_bank/BankFixture.h"
 
 #include "knowledge_bank/AdresU.h"
-#include "knowledge_bank/Startup.h"
+#include "app/CreationList.h"
 #include "reports/qretk.h"
 #include "reports/qrliste.h"
 

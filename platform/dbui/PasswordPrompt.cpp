@@ -1,4 +1,4 @@
-#include "ui/PasswordPrompt.h"
+#include "dbui/PasswordPrompt.h"
 
 #include "db/Session.h"
 

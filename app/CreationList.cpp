@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "CreationList.h"
 
-#include "AdresU.h"
-#include "Unit1.h"
-#include "anifrmu.h"
+#include "knowledge_bank/AdresU.h"
+#include "knowledge_bank/Unit1.h"
+#include "knowledge_bank/anifrmu.h"
 
 #include "reports/qretk.h"
 #include "reports/qrliste.h"
