@@ -1,9 +1,13 @@
+#include "BlockingFiles.h"
+
 #include "os/HelpFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -71,6 +75,33 @@ private Q_SLOTS:
         bytes.append(QByteArray(lv::HelpFile::maxFileSize, 'a'));
         lv::HelpFile file;
         QVERIFY(!file.parse(bytes));
+    }
+
+    // A help file that is a FIFO or a link to /dev/zero is refused at once.
+    void blockingOrEndlessFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void blockingOrEndlessFileIsRefused()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Halvern.hlp"));
+        std::unique_ptr<lvtest::WatchedFifo> watched;
+        if (fifo) {
+            watched = std::make_unique<lvtest::WatchedFifo>(path);
+            QVERIFY(watched->made());
+        } else {
+            QVERIFY(lvtest::linkToDevZero(path));
+        }
+        lv::HelpFile file;
+        QString error;
+        QVERIFY(!file.load(path, &error));
+        QCOMPARE(error, QStringLiteral("Yardım dosyası açılamadı: Halvern.hlp"));
+        if (watched)
+            QVERIFY(!watched->readerWaited());
     }
 
     void locatesBareNamesOnTheHelpPath()

@@ -1,3 +1,5 @@
+#include "BlockingFiles.h"
+
 #include "os/Exception.h"
 #include "os/TextFile.h"
 
@@ -6,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +139,36 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(lv::EFOpenError, lv::readTextLines(dir.path()));
         QVERIFY_THROWS_EXCEPTION(lv::EFOpenError, lv::readTextLines(QString()));
+    }
+
+    // A FIFO would hold the open until something writes into it, and a link
+    // to /dev/zero never ends: neither is a statement file.
+    void blockingOrEndlessFileCannotBeOpened_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("link to /dev/zero") << false;
+    }
+    void blockingOrEndlessFileCannotBeOpened()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("q.sql"));
+        std::unique_ptr<lvtest::WatchedFifo> watched;
+        if (fifo) {
+            watched = std::make_unique<lvtest::WatchedFifo>(path);
+            QVERIFY(watched->made());
+        } else {
+            QVERIFY(lvtest::linkToDevZero(path));
+        }
+        try {
+            lv::readTextLines(path, 200);
+            QFAIL("no failure");
+        } catch (const lv::EFOpenError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + path);
+        }
+        if (watched)
+            QVERIFY(!watched->readerWaited());
     }
 
     void unreadableFileCannotBeOpened()

@@ -1,3 +1,5 @@
+#include "BlockingFiles.h"
+
 #include "db/ProtectedTable.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <sys/stat.h>
 
 using namespace lv;
@@ -119,6 +122,48 @@ private Q_SLOTS:
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QStringLiteral("exists already")));
         QCOMPARE(session.wordTablePassword(), password);
+    }
+
+    // Dictionary files that are a FIFO or lead to /dev/zero are refused at
+    // once, and nothing is created.
+    void dictionaryFilesThatAreNoRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("index is a FIFO") << QStringLiteral(".index") << true;
+        QTest::newRow("index leads to /dev/zero") << QStringLiteral(".index") << false;
+        QTest::newRow("dictionary is a FIFO") << QStringLiteral(".dict.dz") << true;
+        QTest::newRow("dictionary leads to /dev/zero") << QStringLiteral(".dict.dz") << false;
+    }
+    void dictionaryFilesThatAreNoRegularFilesAreRefused()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        const QString prefix = dir.filePath(QStringLiteral("eng-tur"));
+        for (const QString& suffix : {QStringLiteral(".index"), QStringLiteral(".dict.dz")}) {
+            QFile f(prefix + suffix);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString path = prefix + which;
+        QVERIFY(QFile::remove(path));
+        std::unique_ptr<lvtest::WatchedFifo> watched;
+        if (fifo) {
+            watched = std::make_unique<lvtest::WatchedFifo>(path);
+            QVERIFY(watched->made());
+        } else {
+            QVERIFY(lvtest::linkToDevZero(path));
+        }
+        const QString folder = dir.filePath(QStringLiteral("Tolvane"));
+        const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
+        const Run r = tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"),
+                            config, QStringLiteral("--dict"), prefix});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(path + QStringLiteral(" (not a regular file)")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!QFileInfo::exists(config));
+        if (watched)
+            QVERIFY(!watched->readerWaited());
     }
 
     void createRefusesExistingTables()
