@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 class TestComponentRegistry : public QObject
 {
     Q_OBJECT
@@ -34,29 +32,18 @@ private Q_SLOTS:
 
     // A registry that is a FIFO or a link to /dev/zero registers nothing, at
     // once: the start-up neither waits for a writer nor reads without end.
-    void aRegistryThatIsNoRegularFileRegistersNothing_data()
-    {
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("FIFO") << true;
-        QTest::newRow("link to /dev/zero") << false;
-    }
+    void aRegistryThatIsNoRegularFileRegistersNothing_data() { lvtest::BlockingFile::addRows(); }
     void aRegistryThatIsNoRegularFileRegistersNothing()
     {
-        QFETCH(bool, fifo);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("components.ini"));
-        std::unique_ptr<lvtest::WatchedFifo> watched;
-        if (fifo) {
-            watched = std::make_unique<lvtest::WatchedFifo>(path);
-            QVERIFY(watched->made());
-        } else {
-            QVERIFY(lvtest::linkToDevZero(path));
-        }
+        const lvtest::BlockingFile file(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(file.made());
         lv::ComponentRegistry& registry = lv::ComponentRegistry::instance();
         registry.setFile(path);
         QCOMPARE(registry.modulePath(m_id), QString());
-        if (watched)
-            QVERIFY(!watched->readerWaited());
+        QVERIFY(!file.readerWaited());
     }
 };
 

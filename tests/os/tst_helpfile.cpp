@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
 namespace {
 
 const QByteArray sample = QByteArrayLiteral("LORVESSA HELP 1\n"
@@ -78,30 +76,19 @@ private Q_SLOTS:
     }
 
     // A help file that is a FIFO or a link to /dev/zero is refused at once.
-    void blockingOrEndlessFileIsRefused_data()
-    {
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("FIFO") << true;
-        QTest::newRow("link to /dev/zero") << false;
-    }
+    void blockingOrEndlessFileIsRefused_data() { lvtest::BlockingFile::addRows(); }
     void blockingOrEndlessFileIsRefused()
     {
-        QFETCH(bool, fifo);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("Halvern.hlp"));
-        std::unique_ptr<lvtest::WatchedFifo> watched;
-        if (fifo) {
-            watched = std::make_unique<lvtest::WatchedFifo>(path);
-            QVERIFY(watched->made());
-        } else {
-            QVERIFY(lvtest::linkToDevZero(path));
-        }
+        const lvtest::BlockingFile blocking(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(blocking.made());
         lv::HelpFile file;
         QString error;
         QVERIFY(!file.load(path, &error));
         QCOMPARE(error, QStringLiteral("Yardım dosyası açılamadı: Halvern.hlp"));
-        if (watched)
-            QVERIFY(!watched->readerWaited());
+        QVERIFY(!blocking.readerWaited());
     }
 
     void locatesBareNamesOnTheHelpPath()

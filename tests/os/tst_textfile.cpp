@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -143,32 +142,21 @@ private Q_SLOTS:
 
     // A FIFO would hold the open until something writes into it, and a link
     // to /dev/zero never ends: neither is a statement file.
-    void blockingOrEndlessFileCannotBeOpened_data()
-    {
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("FIFO") << true;
-        QTest::newRow("link to /dev/zero") << false;
-    }
+    void blockingOrEndlessFileCannotBeOpened_data() { lvtest::BlockingFile::addRows(); }
     void blockingOrEndlessFileCannotBeOpened()
     {
-        QFETCH(bool, fifo);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("q.sql"));
-        std::unique_ptr<lvtest::WatchedFifo> watched;
-        if (fifo) {
-            watched = std::make_unique<lvtest::WatchedFifo>(path);
-            QVERIFY(watched->made());
-        } else {
-            QVERIFY(lvtest::linkToDevZero(path));
-        }
+        const lvtest::BlockingFile file(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(file.made());
         try {
             lv::readTextLines(path, 200);
             QFAIL("no failure");
         } catch (const lv::EFOpenError& e) {
             QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + path);
         }
-        if (watched)
-            QVERIFY(!watched->readerWaited());
+        QVERIFY(!file.readerWaited());
     }
 
     void unreadableFileCannotBeOpened()

@@ -9,12 +9,14 @@
 
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -81,5 +83,34 @@ inline bool linkToDevZero(const QString& path)
 {
     return ::symlink("/dev/zero", QFile::encodeName(path).constData()) == 0;
 }
+
+// One of the two at `path`, for tests that try both.
+class BlockingFile
+{
+public:
+    enum Kind { Fifo, EndlessDevice };
+
+    BlockingFile(const QString& path, Kind kind)
+    {
+        if (kind == Fifo)
+            m_fifo = std::make_unique<WatchedFifo>(path);
+        else
+            m_linked = linkToDevZero(path);
+    }
+    bool made() const { return m_fifo ? m_fifo->made() : m_linked; }
+    bool readerWaited() const { return m_fifo && m_fifo->readerWaited(); }
+
+    // The data rows "FIFO" and "link to /dev/zero", in an int column "kind".
+    static void addRows()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("FIFO") << int(Fifo);
+        QTest::newRow("link to /dev/zero") << int(EndlessDevice);
+    }
+
+private:
+    std::unique_ptr<WatchedFifo> m_fifo;
+    bool m_linked = false;
+};
 
 } // namespace lvtest

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -204,16 +203,17 @@ private Q_SLOTS:
     void dictionaryFilesThatAreNoRegularFilesAreRefused_data()
     {
         QTest::addColumn<QString>("which");
-        QTest::addColumn<bool>("fifo");
-        QTest::newRow("index is a FIFO") << QStringLiteral(".index") << true;
-        QTest::newRow("index leads to /dev/zero") << QStringLiteral(".index") << false;
-        QTest::newRow("dictionary is a FIFO") << QStringLiteral(".dict.dz") << true;
-        QTest::newRow("dictionary leads to /dev/zero") << QStringLiteral(".dict.dz") << false;
+        QTest::addColumn<int>("kind");
+        for (const QString& which : {QStringLiteral(".index"), QStringLiteral(".dict.dz")}) {
+            QTest::addRow("%s is a FIFO", qPrintable(which)) << which << int(lvtest::BlockingFile::Fifo);
+            QTest::addRow("%s leads to /dev/zero", qPrintable(which))
+                << which << int(lvtest::BlockingFile::EndlessDevice);
+        }
     }
     void dictionaryFilesThatAreNoRegularFilesAreRefused()
     {
         QFETCH(QString, which);
-        QFETCH(bool, fifo);
+        QFETCH(int, kind);
         QTemporaryDir dir;
         const QString prefix = dir.filePath(QStringLiteral("eng-tur"));
         for (const QString& suffix : {QStringLiteral(".index"), QStringLiteral(".dict.dz")}) {
@@ -222,13 +222,8 @@ private Q_SLOTS:
         }
         const QString path = prefix + which;
         QVERIFY(QFile::remove(path));
-        std::unique_ptr<lvtest::WatchedFifo> watched;
-        if (fifo) {
-            watched = std::make_unique<lvtest::WatchedFifo>(path);
-            QVERIFY(watched->made());
-        } else {
-            QVERIFY(lvtest::linkToDevZero(path));
-        }
+        const lvtest::BlockingFile file(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(file.made());
         const QString folder = dir.filePath(QStringLiteral("Tolvane"));
         const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
         const Run r = tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"),
@@ -237,8 +232,7 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(path + QStringLiteral(" (not a regular file)")), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!QFileInfo::exists(config));
-        if (watched)
-            QVERIFY(!watched->readerWaited());
+        QVERIFY(!file.readerWaited());
     }
 
     // The tool killed while it writes the table: stopped by the test at the
