@@ -1,6 +1,7 @@
 #include "TableTool.h"
 
-#include <QFile>
+#include "os/RegularFile.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -10,6 +11,16 @@
 namespace tabletool {
 
 namespace {
+
+// The English-Turkish dictionary is a few megabytes; these bounds keep a wrong
+// file from filling the memory.
+constexpr qint64 maxDictionaryFileBytes = qint64(256) * 1024 * 1024;
+
+QString readFailure(const lv::RegularFileRead& file)
+{
+    return file.status == lv::RegularFileRead::TooLarge ? QStringLiteral("larger than a dictionary can be")
+                                                        : file.reason;
+}
 
 // dictd writes offsets and lengths in its own base 64 digits.
 qint64 decodeNumber(const QByteArray& digits, bool* ok)
@@ -63,20 +74,20 @@ QByteArray gunzip(const QByteArray& in, const QString& path)
 
 std::vector<WordPair> readDictionary(const QString& indexPath, const QString& dictPath)
 {
-    QFile index(indexPath);
-    if (!index.open(QIODevice::ReadOnly))
+    const lv::RegularFileRead index = lv::readRegularFile(indexPath, maxDictionaryFileBytes);
+    if (!index.ok())
         throw Failure(QStringLiteral("cannot read the dictionary index %1 (%2); install dict-freedict-eng-tur")
-                          .arg(indexPath, index.errorString()));
-    QFile dict(dictPath);
-    if (!dict.open(QIODevice::ReadOnly))
+                          .arg(indexPath, readFailure(index)));
+    const lv::RegularFileRead dict = lv::readRegularFile(dictPath, maxDictionaryFileBytes);
+    if (!dict.ok())
         throw Failure(QStringLiteral("cannot read the dictionary %1 (%2); install dict-freedict-eng-tur")
-                          .arg(dictPath, dict.errorString()));
-    const QByteArray text = gunzip(dict.readAll(), dictPath);
+                          .arg(dictPath, readFailure(dict)));
+    const QByteArray text = gunzip(dict.bytes, dictPath);
     static const QRegularExpression number(QStringLiteral("^\\d+\\.\\s*"));
     std::vector<WordPair> pairs;
     QSet<QString> seen;
-    while (!index.atEnd()) {
-        const QByteArray line = index.readLine().trimmed();
+    for (const QByteArray& raw : index.bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() != 3 || parts[0].startsWith("00database"))
             continue;

@@ -2,6 +2,8 @@
 
 #include "common/PellaControl.h"
 
+#include "text/CaseFold.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,9 +59,9 @@ private:
     void showMatches()
     {
         m_list->clear();
-        const QString prefix = m_word->text().trimmed();
+        const QString prefix = lv::foldCase(m_word->text().trimmed());
         for (const QStringList& pair : std::as_const(m_entries)) {
-            if (pair.value(0).startsWith(prefix, Qt::CaseInsensitive))
+            if (lv::foldedEquals(pair.value(0), prefix, true))
                 m_list->addItem(shown(pair));
         }
     }

@@ -3,6 +3,8 @@
 
 #include "common/PellaControl.h"
 
+#include "text/CaseFold.h"
+
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,15 +43,17 @@ private:
         QHash<QString, QString> words;
         const pella::EntryStore glossary(QStringLiteral("pellaglos.txt"));
         for (const QStringList& pair : glossary.entries())
-            words.insert(pair.value(0).toLower(), pair.value(1));
-        static const QRegularExpression word(QStringLiteral("\\w+"));
+            words.insert(lv::foldCase(pair.value(0)), pair.value(1));
+        // Letters of any script, with their combining marks (the dot that
+        // some programs write after a lower-cased İ), make a word.
+        static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{M}\\p{N}_]+"));
         const QString text = m_source->toPlainText();
         QString out;
         qsizetype last = 0;
         for (auto it = word.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
             out += text.mid(last, m.capturedStart() - last);
-            out += words.value(m.captured().toLower(), m.captured());
+            out += words.value(lv::foldCase(m.captured()), m.captured());
             last = m.capturedEnd();
         }
         out += text.mid(last);

@@ -1,8 +1,9 @@
 #include "ComponentRegistry.h"
 
+#include "os/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace lv {
@@ -50,14 +51,15 @@ void ComponentRegistry::load()
     m_loaded = true;
     m_modules.clear();
     const QString path = file();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // The file is small: a few lines per module. One that cannot be read, that
+    // is no regular file or that is far larger registers nothing.
+    const RegularFileRead file = readRegularFile(path, 1024 * 1024);
+    if (!file.ok())
         return;
     const QDir base = QFileInfo(path).absoluteDir();
     bool inClasses = false;
-    // The file is small; a line longer than this is no entry of ours.
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine(64 * 1024)).trimmed();
+    for (const QByteArray& bytes : file.bytes.split('\n')) {
+        const QString line = QString::fromUtf8(bytes).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

@@ -626,6 +626,9 @@ Connection::Schema& Connection::attachTable(const QString& name, bool readOnly)
     const QFileInfo dirInfo(QFileInfo(path).absolutePath());
     const QByteArray native = QFile::encodeName(path);
     schema->readOnly = readOnly || ::access(native.constData(), W_OK) != 0 || !dirInfo.isWritable();
+    // A writer killed while it replaced the table file leaves its temporary copy beside it.
+    if (dirInfo.isWritable())
+        protectedtable::removeStaleTemporaries(path);
     if (protectedtable::isProtected(path))
         attachProtected(*schema);
     else

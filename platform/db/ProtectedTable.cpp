@@ -8,8 +8,11 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,40 +121,95 @@ void writeAll(int fd, const char* data, size_t size, const QString& path)
     }
 }
 
+// The hidden temporary files beside a table: "." + the table's file name + "." + six characters.
+QByteArray temporaryTemplate(const QFileInfo& table)
+{
+    return QFile::encodeName(table.absolutePath() + QStringLiteral("/.") + table.fileName() +
+                             QStringLiteral(".XXXXXX"));
+}
+
+bool isTemporaryOf(const QByteArray& entry, const QByteArray& tableName)
+{
+    const QByteArray head = '.' + tableName + '.';
+    if (entry.size() != head.size() + 6 || !entry.startsWith(head))
+        return false;
+    for (qsizetype i = head.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Tests can stop the writer at a known point, with the temporary file written
+// and synced but not yet renamed, to kill it there.
+void stopHereForTests()
+{
+    static const bool stop = qEnvironmentVariableIsSet("LORVESSA_TEST_STOP_BEFORE_TABLE_RENAME");
+    if (stop)
+        ::raise(SIGSTOP);
+}
+
+// A new temporary file beside the table, mode 0600, locked for as long as it
+// is open: a lock that can be taken marks a file whose writer is gone.
+int createTemporary(QByteArray& name, const QFileInfo& table, const QString& path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = temporaryTemplate(table);
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            fail(
+                QStringLiteral("Cannot create a temporary file beside the table: %1. File: %2").arg(errnoText(), path));
+        if (::flock(fd, LOCK_EX) != 0) {
+            ::unlink(name.constData());
+            ::close(fd);
+            continue;
+        }
+        // A cleaner may have taken the file between its creation and the lock.
+        struct stat own, named;
+        if (::fstat(fd, &own) == 0 && ::lstat(name.constData(), &named) == 0 && own.st_ino == named.st_ino &&
+            own.st_dev == named.st_dev)
+            return fd;
+        ::close(fd);
+    }
+    fail(QStringLiteral("Cannot create a temporary file beside the table. File: %1").arg(path));
+}
+
 // Replaces `path` by `bytes`: a temporary file beside it, synced, renamed over it,
 // and the folder synced, so that a crash leaves either the old or the new file.
+// The temporary file stays private to its owner until it has become the table;
+// only then does it take the old file's mode.
 void replaceAtomically(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
-    QByteArray tmpl =
-        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        fail(QStringLiteral("Cannot create a temporary file beside the table: %1. File: %2").arg(errnoText(), path));
+    QByteArray tmpl;
+    const int fd = createTemporary(tmpl, info, path);
     struct stat st;
     mode_t mode = 0600;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
         mode = st.st_mode & 07777;
     try {
         writeAll(fd, bytes.constData(), size_t(bytes.size()), path);
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        if (::fsync(fd) != 0)
             fail(QStringLiteral("Cannot write the table file: %1. File: %2").arg(errnoText(), path));
     } catch (...) {
         ::close(fd);
         ::unlink(tmpl.constData());
         throw;
     }
-    if (::close(fd) != 0) {
-        ::unlink(tmpl.constData());
-        fail(QStringLiteral("Cannot write the table file: %1. File: %2").arg(errnoText(), path));
-    }
+    stopHereForTests();
     if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) {
         const QString why = errnoText();
+        ::close(fd);
         ::unlink(tmpl.constData());
         fail(QStringLiteral("Cannot replace the table file: %1. File: %2").arg(why, path));
     }
-    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    // The new content is in place and synced: what follows cannot undo it.
+    if (mode != 0600)
+        (void)::fchmod(fd, mode);
+    ::close(fd);
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -312,9 +370,38 @@ void encryptTo(const QString& path, const Header& header, const QByteArray& key,
     replaceAtomically(path, encryptImage(header, key, image));
 }
 
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray dirName = QFile::encodeName(info.absolutePath());
+    const QByteArray tableName = QFile::encodeName(info.fileName());
+    DIR* dir = ::opendir(dirName.constData());
+    if (!dir)
+        return;
+    const int dfd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryOf(name, tableName))
+            continue;
+        const int fd = ::openat(dfd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat own, named;
+        // Only a file whose writer is gone, which holds no lock any more, and
+        // that is still the one under this name.
+        if (::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dfd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && own.st_ino == named.st_ino &&
+            own.st_dev == named.st_dev)
+            ::unlinkat(dfd, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 void protectFile(const QString& path, const QString& password, Cost cost)
 {
     ensureSodium();
+    removeStaleTemporaries(path);
     if (isProtected(path))
         fail(QStringLiteral("The table is protected already. File: %1").arg(path));
     if (QFileInfo::exists(path + QStringLiteral("-journal")) || QFileInfo::exists(path + QStringLiteral("-wal")))
@@ -337,6 +424,7 @@ void protectFile(const QString& path, const QString& password, Cost cost)
 
 void unprotectFile(const QString& path, const QString& password)
 {
+    removeStaleTemporaries(path);
     const Header h = readHeader(path);
     QByteArray key = deriveKey(h, password.toUtf8());
     if (!keyFits(h, key))

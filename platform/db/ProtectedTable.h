@@ -24,6 +24,9 @@ bool isProtected(const QString& path);
 void protectFile(const QString& path, const QString& password, Cost cost = interactiveCost());
 // Decrypts a protected table file in place; a wrong password raises EDBEngineError.
 void unprotectFile(const QString& path, const QString& password);
+// Removes the hidden temporary files that a writer of the table killed while
+// it wrote left beside it; a file whose writer still runs stays.
+void removeStaleTemporaries(const QString& path);
 
 // --- engine internals ---
 struct Header

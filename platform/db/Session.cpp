@@ -1,6 +1,7 @@
 #include "db/Session.h"
 
 #include "os/Exception.h"
+#include "os/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,23 @@ struct IniValue
     QString value;
 };
 
+// A configuration of aliases and one setting; anything near this size is no configuration of ours.
+constexpr qint64 maxConfigBytes = 1024 * 1024;
+
 // Reads one key of one section; section and key names match without regard to case.
 IniValue readIni(const QString& path, const QString& section, const QString& key)
 {
-    QFile f(path);
-    if (!f.exists())
+    if (!QFileInfo::exists(path))
         throw EDBEngineError(QStringLiteral("The database engine's configuration file does not exist: %1").arg(path));
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFileRead file = readRegularFile(path, maxConfigBytes);
+    if (file.status == RegularFileRead::TooLarge)
+        throw EDBEngineError(QStringLiteral("The database engine's configuration file %1 is larger than %2 bytes")
+                                 .arg(path)
+                                 .arg(maxConfigBytes));
+    if (!file.ok())
         throw EDBEngineError(
-            QStringLiteral("Cannot read the database engine's configuration file %1: %2").arg(path, f.errorString()));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+            QStringLiteral("Cannot read the database engine's configuration file %1: %2").arg(path, file.reason));
+    const QStringList lines = QString::fromUtf8(file.bytes).split(QLatin1Char('\n'));
     QString current;
     IniValue result;
     for (int n = 0; n < lines.size(); ++n) {

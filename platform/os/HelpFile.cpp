@@ -1,5 +1,7 @@
 #include "os/HelpFile.h"
 
+#include "os/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,18 +17,18 @@ const QByteArray magic = QByteArrayLiteral("LORVESSA HELP 1");
 
 bool HelpFile::load(const QString& fileName, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Yardım dosyası açılamadı: %1").arg(QFileInfo(fileName).fileName());
-        return false;
-    }
-    if (file.size() > maxFileSize) {
+    const RegularFileRead file = readRegularFile(fileName, maxFileSize);
+    if (file.status == RegularFileRead::TooLarge) {
         if (error)
             *error = QStringLiteral("Yardım dosyası çok büyük: %1").arg(QFileInfo(fileName).fileName());
         return false;
     }
-    if (!parse(file.read(maxFileSize + 1), error))
+    if (!file.ok()) {
+        if (error)
+            *error = QStringLiteral("Yardım dosyası açılamadı: %1").arg(QFileInfo(fileName).fileName());
+        return false;
+    }
+    if (!parse(file.bytes, error))
         return false;
     m_fileName = fileName;
     return true;

@@ -7,6 +7,27 @@
 
 namespace lv {
 
+namespace {
+
+// The name under which the program asks the shell for the web browser.
+bool namesTheBrowserRequest(const QString& name)
+{
+    return name.compare(QLatin1String("iexplore"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("iexplore.exe"), Qt::CaseInsensitive) == 0;
+}
+
+// A program file as it stands or on the PATH; the browser request is no program file.
+QString findProgramFile(const QString& name)
+{
+    if (name.contains(QLatin1Char('/'))) {
+        const QFileInfo info(name);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+} // namespace
+
 QString webBrowser()
 {
     QStringList candidates = qEnvironmentVariable("BROWSER").split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -14,10 +35,12 @@ QString webBrowser()
     for (const QString& candidate : candidates) {
         // An entry may carry arguments for a page to open ("firefox %s"); with
         // no page to open only its program counts.
-        const QStringList words = QProcess::splitCommand(candidate);
-        if (words.isEmpty())
+        const QStringList words = QProcess::splitCommand(candidate.trimmed());
+        // A setting that names the browser request itself would send the
+        // request round in a circle: it names no browser.
+        if (words.isEmpty() || namesTheBrowserRequest(words.first()))
             continue;
-        const QString found = resolveShellProgram(words.first());
+        const QString found = findProgramFile(words.first());
         if (!found.isEmpty())
             return found;
     }
@@ -29,14 +52,9 @@ QString resolveShellProgram(const QString& file)
     const QString name = file.trimmed();
     if (name.isEmpty())
         return QString();
-    if (name.compare(QLatin1String("iexplore"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QLatin1String("iexplore.exe"), Qt::CaseInsensitive) == 0)
+    if (namesTheBrowserRequest(name))
         return webBrowser();
-    if (name.contains(QLatin1Char('/'))) {
-        const QFileInfo info(name);
-        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
-    }
-    return QStandardPaths::findExecutable(name);
+    return findProgramFile(name);
 }
 
 int shellExecute(QObject* owner, const QString& verb, const QString& file, const QString& parameters,

@@ -18,7 +18,7 @@ enum ShellResult : int {
 
 // The desktop's web browser: the first program of $BROWSER (a colon-separated
 // list) that can be found, else x-www-browser, else sensible-browser; empty
-// when there is none.
+// when there is none. An entry naming "Iexplore" itself names no browser.
 QString webBrowser();
 
 // What the shell starts for a file name: "Iexplore" (any case, with or without

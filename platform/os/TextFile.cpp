@@ -2,8 +2,8 @@
 
 #include "os/CodePage1254.h"
 #include "os/Exception.h"
+#include "os/RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace lv {
@@ -42,23 +42,12 @@ QStringList splitLines(QStringView text)
 
 std::optional<QStringList> readTextLines(const QString& fileName, qint64 maxBytes)
 {
-    if (fileName.isEmpty())
-        cannotOpen(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        cannotOpen(fileName);
-    // size() is 0 for files that do not know their size (a pipe, /proc); the
-    // read below is bounded anyway.
-    if (file.size() > maxBytes)
+    const RegularFileRead file = readRegularFile(fileName, maxBytes);
+    if (file.status == RegularFileRead::TooLarge)
         return std::nullopt;
-    // One byte more than allowed tells a file that grew after the check.
-    const bool bounded = maxBytes < std::numeric_limits<qint64>::max();
-    const QByteArray bytes = bounded ? file.read(maxBytes + 1) : file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.ok())
         cannotOpen(fileName);
-    if (bytes.size() > maxBytes)
-        return std::nullopt;
-    return splitLines(decode1254(bytes));
+    return splitLines(decode1254(file.bytes));
 }
 
 void writeTextLines(const QString& fileName, const QStringList& lines)

@@ -19,7 +19,7 @@ namespace lv {
 // dialogs give full names).
 
 // Reads the whole file. Raises EFOpenError "Cannot open file <name>" when the
-// file cannot be opened or read. A file larger than `maxBytes` is not read
+// file cannot be opened or read, or is no regular file (a FIFO, a device). A file larger than `maxBytes` is not read
 // at all and gives no value, so a caller with a capacity never loads a
 // huge file into memory.
 std::optional<QStringList> readTextLines(const QString& fileName, qint64 maxBytes = std::numeric_limits<qint64>::max());

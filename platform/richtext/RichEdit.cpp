@@ -5,13 +5,12 @@
 
 #include "os/CodePage1254.h"
 #include "os/Exception.h"
+#include "os/RegularFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QFileDevice>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QMimeData>
 #include <QPainter>
@@ -518,17 +517,14 @@ QByteArray RichEdit::saveToBytes() const
 
 void RichEdit::loadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    // A folder opens on this system but is no file to read.
-    if (fileName.isEmpty() || QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    // Only a regular file is read: a folder, a FIFO or a device is no file to load.
+    const RegularFileRead file = readRegularFile(fileName, maxLoadBytes());
     // A file too large for the control is refused before it is read into memory.
-    if (file.size() > maxLoadBytes())
+    if (file.status == RegularFileRead::TooLarge)
         throw EOutOfResources(loadFailedText());
-    QByteArray bytes = file.read(maxLoadBytes() + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxLoadBytes())
-        throw EOutOfResources(loadFailedText());
-    loadFromBytes(bytes);
+    if (!file.ok())
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    loadFromBytes(file.bytes);
     // A new content is no change to take back.
     document()->clearUndoRedoStacks();
 }

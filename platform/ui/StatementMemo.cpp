@@ -79,7 +79,12 @@ int StatementMemo::length() const
 
 QString StatementMemo::text() const
 {
-    return toPlainText();
+    // The document's plain text would turn every no-break space into a
+    // blank; the box holds the file's characters as they are.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    raw.replace(QChar::LineSeparator, u'\n');
+    return raw;
 }
 
 void StatementMemo::setText(const QString& text)
@@ -157,7 +162,7 @@ void StatementMemo::loadFromFile(const QString& fileName)
 
 void StatementMemo::saveToFile(const QString& fileName) const
 {
-    writeTextLines(fileName, toPlainText().split(u'\n'));
+    writeTextLines(fileName, text().split(u'\n'));
 }
 
 int StatementMemo::selectedLength() const

@@ -1,3 +1,4 @@
+#include "BlockingFiles.h"
 #include "DbFixture.h"
 #include "ModalAnswer.h"
 
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -416,6 +418,57 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("File: ")), qPrintable(error));
         QVERIFY(!t->active());
         QCOMPARE(folder.bytes(QStringLiteral("English.DB")), bytes);
+    }
+
+    // A configuration that is a FIFO would hold the start-up until something
+    // writes into it; one that leads to /dev/zero would be read until the
+    // memory runs out. Both are refused with the engine's error at once.
+    void configurationThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString notRegular = QStringLiteral("Cannot read the database engine's configuration file %1: "
+                                                  "not a regular file");
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << notRegular;
+        QTest::newRow("link to a FIFO") << QStringLiteral("fifo link") << notRegular;
+        QTest::newRow("link to /dev/zero") << QStringLiteral("zero") << notRegular;
+        QTest::newRow("far too large") << QStringLiteral("large")
+                                       << QStringLiteral("The database engine's configuration file %1 is larger "
+                                                         "than 1048576 bytes");
+    }
+    void configurationThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        lvtest::DbFolder folder;
+        folder.exec(QStringLiteral("URL.DB"), QStringLiteral("create table URL (URL VARCHAR(255))"));
+        QString config = folder.file(QStringLiteral("engine.ini"));
+        std::unique_ptr<lvtest::WatchedFifo> watched;
+        if (kind.startsWith(QLatin1String("fifo"))) {
+            watched = std::make_unique<lvtest::WatchedFifo>(config);
+            QVERIFY(watched->made());
+            if (kind == QLatin1String("fifo link")) {
+                config = folder.file(QStringLiteral("link.ini"));
+                QVERIFY(QFile::link(folder.file(QStringLiteral("engine.ini")), config));
+            }
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(lvtest::linkToDevZero(config));
+        } else {
+            QFile f(config);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Aliases]\nTolvane=" + folder.path().toUtf8() + "\n");
+            f.write(QByteArray(1024 * 1024, ';'));
+        }
+        Session::defaultSession().setConfigFile(config);
+        Table t;
+        t.setObjectName(QStringLiteral("Table1"));
+        t.setDatabaseName(QStringLiteral("Tolvane"));
+        t.setTableName(QStringLiteral("URL.DB"));
+        const QString error = openError(t);
+        QCOMPARE(error, expected.arg(config));
+        QVERIFY(!t.active());
+        if (watched)
+            QVERIFY(!watched->readerWaited());
     }
 
     void wordTablePasswordSetting()

@@ -229,6 +229,12 @@ private Q_SLOTS:
 
     void noBrowserShowsNothing() { clickExpecting(f()->ToolButton16, QString()); }
 
+    void aBrowserSettingNamingTheRequestShowsNothing()
+    {
+        qputenv("BROWSER", QByteArrayLiteral("Iexplore.exe"));
+        clickExpecting(f()->ToolButton16, QString());
+    }
+
     void playerMissingWarns()
     {
         const QString player = lv::mapToFileSystem(lv::winampPath(QCoreApplication::applicationFilePath()));

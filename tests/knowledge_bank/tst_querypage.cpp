@@ -1,3 +1,4 @@
+#include "BlockingFiles.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
 
@@ -784,6 +785,20 @@ private Q_SLOTS:
         QCOMPARE(shown->objectName, QStringLiteral("ErrorDisplay"));
         QCOMPARE(shown->text, QStringLiteral("Cannot open file %1.").arg(gone));
         QCOMPARE(f()->Memo3->text(), QStringLiteral("select 1"));
+
+        // A FIFO would hold the whole program until something writes into it.
+        {
+            const QString fifo = m_fx->folder.file(QStringLiteral("pipe.sql"));
+            lvtest::WatchedFifo watched(fifo);
+            QVERIFY(watched.made());
+            shown = chooseFileThenAnswer(fifo, []() {});
+            f()->SpeedButton11->click();
+            QTRY_VERIFY(shown->seen);
+            QCOMPARE(shown->objectName, QStringLiteral("ErrorDisplay"));
+            QCOMPARE(shown->text, QStringLiteral("Cannot open file %1.").arg(fifo));
+            QVERIFY(!watched.readerWaited());
+            QCOMPARE(f()->Memo3->text(), QStringLiteral("select 1"));
+        }
 
         // More than the box can hold at all.
         const QString huge = m_fx->folder.file(QStringLiteral("huge.sql"));

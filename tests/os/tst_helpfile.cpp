@@ -1,3 +1,5 @@
+#include "BlockingFiles.h"
+
 #include "os/HelpFile.h"
 
 #include <QDir>
@@ -71,6 +73,22 @@ private Q_SLOTS:
         bytes.append(QByteArray(lv::HelpFile::maxFileSize, 'a'));
         lv::HelpFile file;
         QVERIFY(!file.parse(bytes));
+    }
+
+    // A help file that is a FIFO or a link to /dev/zero is refused at once.
+    void blockingOrEndlessFileIsRefused_data() { lvtest::BlockingFile::addRows(); }
+    void blockingOrEndlessFileIsRefused()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Halvern.hlp"));
+        const lvtest::BlockingFile blocking(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(blocking.made());
+        lv::HelpFile file;
+        QString error;
+        QVERIFY(!file.load(path, &error));
+        QCOMPARE(error, QStringLiteral("Yardım dosyası açılamadı: Halvern.hlp"));
+        QVERIFY(!blocking.readerWaited());
     }
 
     void locatesBareNamesOnTheHelpPath()

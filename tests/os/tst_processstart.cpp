@@ -84,6 +84,37 @@ private Q_SLOTS:
         QTRY_COMPARE(browser.starts(), QStringList{QStringLiteral("5|--new-window")});
     }
 
+    // A browser setting that names the browser request itself would send the
+    // request round in a circle; it counts as no browser, and a later entry or
+    // the desktop's default still serves.
+    void browserNamingTheRequestIsNoBrowser_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("iexplore") << QStringLiteral("iexplore");
+        QTest::newRow("Iexplore.exe") << QStringLiteral("Iexplore.exe");
+        QTest::newRow("with a page") << QStringLiteral("IEXPLORE %s");
+        QTest::newRow("first of a list") << QStringLiteral("iexplore:Iexplore.exe");
+        QTest::newRow("blanks around") << QStringLiteral("  iexplore.EXE  ");
+    }
+    void browserNamingTheRequestIsNoBrowser()
+    {
+        QFETCH(QString, setting);
+        qputenv("PATH", m_dir.filePath(QStringLiteral("empty")).toUtf8());
+        qputenv("BROWSER", setting.toUtf8());
+        QCOMPARE(lv::webBrowser(), QString());
+        QCOMPARE(lv::resolveShellProgram(QStringLiteral("Iexplore")), QString());
+        QCOMPARE(lv::shellExecute(nullptr, QStringLiteral("Open"), QStringLiteral("Iexplore"), QStringLiteral(""),
+                                  QString(), lv::SW_SHOW),
+                 int(lv::SE_ERR_FNF));
+
+        const QString folder = m_dir.filePath(QStringLiteral("fallback"));
+        lvtest::ScriptProgram browser(folder, QStringLiteral("x-www-browser"));
+        qputenv("PATH", folder.toUtf8());
+        QCOMPARE(lv::webBrowser(), browser.path());
+        qputenv("BROWSER", (setting + QStringLiteral(":") + browser.path()).toUtf8());
+        QCOMPARE(lv::resolveShellProgram(QStringLiteral("iexplore")), browser.path());
+    }
+
     void shellFailures_data()
     {
         QTest::addColumn<QString>("verb");

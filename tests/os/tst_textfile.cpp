@@ -1,3 +1,4 @@
+#include "BlockingFiles.h"
 #include "Unprivileged.h"
 
 #include "os/Exception.h"
@@ -138,6 +139,25 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY_THROWS_EXCEPTION(lv::EFOpenError, lv::readTextLines(dir.path()));
         QVERIFY_THROWS_EXCEPTION(lv::EFOpenError, lv::readTextLines(QString()));
+    }
+
+    // A FIFO would hold the open until something writes into it, and a link
+    // to /dev/zero never ends: neither is a statement file.
+    void blockingOrEndlessFileCannotBeOpened_data() { lvtest::BlockingFile::addRows(); }
+    void blockingOrEndlessFileCannotBeOpened()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("q.sql"));
+        const lvtest::BlockingFile file(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(file.made());
+        try {
+            lv::readTextLines(path, 200);
+            QFAIL("no failure");
+        } catch (const lv::EFOpenError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + path);
+        }
+        QVERIFY(!file.readerWaited());
     }
 
     void unreadableFileCannotBeOpened()

@@ -1,3 +1,4 @@
+#include "BlockingFiles.h"
 #include "OfficeReader.h"
 #include "RtfDescribe.h"
 
@@ -680,6 +681,18 @@ private Q_SLOTS:
         QCOMPARE(failureText([&] { edit.loadFromFile(missing); }), QStringLiteral("Cannot open file ") + missing);
         QCOMPARE(failureText([&] { edit.loadFromFile(dir.path()); }), QStringLiteral("Cannot open file ") + dir.path());
         QCOMPARE(failureText([&] { edit.loadFromFile(QString()); }), QStringLiteral("Cannot open file "));
+        // A FIFO would hold the program until something writes into it; a
+        // link to /dev/zero never ends.
+        {
+            const QString fifo = dir.filePath(QStringLiteral("boru.txt"));
+            lvtest::WatchedFifo watched(fifo);
+            QVERIFY(watched.made());
+            QCOMPARE(failureText([&] { edit.loadFromFile(fifo); }), QStringLiteral("Cannot open file ") + fifo);
+            QVERIFY(!watched.readerWaited());
+        }
+        const QString zero = dir.filePath(QStringLiteral("sifir.rtf"));
+        QVERIFY(lvtest::linkToDevZero(zero));
+        QCOMPARE(failureText([&] { edit.loadFromFile(zero); }), QStringLiteral("Cannot open file ") + zero);
         // Larger than the control takes: refused before it is read.
         const QString huge = dir.filePath(QStringLiteral("buyuk.txt"));
         {

@@ -1,3 +1,5 @@
+#include "BlockingFiles.h"
+
 #include "db/ProtectedTable.h"
 #include "db/Query.h"
 #include "db/Session.h"
@@ -5,12 +7,15 @@
 #include "os/Exception.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace lv;
@@ -33,6 +38,78 @@ Run tool(const QStringList& args, const QByteArray& input = QByteArray())
     p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A word table with enough rows that writing it takes a moment, and one word
+// to look for in whatever lies beside it.
+const QByteArray secretWord = "gizlisozcuk";
+
+void fillWords(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO English (Ing, Tur) SELECT '" +
+                           secretWord + "' || i, printf('%.150c', 'x') FROM n; COMMIT;";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+}
+
+// The hidden temporary files beside the word table.
+QStringList temporaries(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".English.DB.*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Whether the process has stopped itself (state T in /proc).
+bool stopped(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) == "T";
+}
+
+QStringList tableArgs(const QString& command, const QString& folder)
+{
+    return {command,
+            QStringLiteral("--folder"),
+            folder,
+            QStringLiteral("--table"),
+            QStringLiteral("English.DB"),
+            QStringLiteral("--password-stdin")};
+}
+
+bool startTool(QProcess& p, const QStringList& args, bool stopBeforeRename)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (stopBeforeRename)
+        env.insert(QStringLiteral("LORVESSA_TEST_STOP_BEFORE_TABLE_RENAME"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TABLE_TOOL), args);
+    if (!p.waitForStarted())
+        return false;
+    p.write("0815\n");
+    p.waitForBytesWritten();
+    p.closeWriteChannel();
+    return true;
+}
+
+void killTool(QProcess& p)
+{
+    ::kill(pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(30000);
 }
 
 } // namespace
@@ -125,6 +202,180 @@ private Q_SLOTS:
         QCOMPARE(again.code, 1);
         QVERIFY(again.err.contains(QStringLiteral("exists already")));
         QCOMPARE(session.wordTablePassword(), password);
+    }
+
+    // Dictionary files that are a FIFO or lead to /dev/zero are refused at
+    // once, and nothing is created.
+    void dictionaryFilesThatAreNoRegularFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("kind");
+        for (const QString& which : {QStringLiteral(".index"), QStringLiteral(".dict.dz")}) {
+            QTest::addRow("%s is a FIFO", qPrintable(which)) << which << int(lvtest::BlockingFile::Fifo);
+            QTest::addRow("%s leads to /dev/zero", qPrintable(which))
+                << which << int(lvtest::BlockingFile::EndlessDevice);
+        }
+    }
+    void dictionaryFilesThatAreNoRegularFilesAreRefused()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        const QString prefix = dir.filePath(QStringLiteral("eng-tur"));
+        for (const QString& suffix : {QStringLiteral(".index"), QStringLiteral(".dict.dz")}) {
+            QFile f(prefix + suffix);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString path = prefix + which;
+        QVERIFY(QFile::remove(path));
+        const lvtest::BlockingFile file(path, lvtest::BlockingFile::Kind(kind));
+        QVERIFY(file.made());
+        const QString folder = dir.filePath(QStringLiteral("Tolvane"));
+        const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
+        const Run r = tool({QStringLiteral("sample"), QStringLiteral("--folder"), folder, QStringLiteral("--config"),
+                            config, QStringLiteral("--dict"), prefix});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(path + QStringLiteral(" (not a regular file)")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!QFileInfo::exists(config));
+        QVERIFY(!file.readerWaited());
+    }
+
+    // The tool killed while it writes the table: stopped by the test at the
+    // moment its temporary file is whole and synced, the worst moment, then
+    // killed there.
+    void aKilledRunLeavesNoReadableCopy_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("protect") << QStringLiteral("protect");
+        QTest::newRow("unprotect") << QStringLiteral("unprotect");
+    }
+    void aKilledRunLeavesNoReadableCopy()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        QCOMPARE(tool({QStringLiteral("create"), QStringLiteral("--folder"), dir.path()}).code, 0);
+        const QString table = dir.filePath(QStringLiteral("English.DB"));
+        fillWords(table);
+        QVERIFY(::chmod(QFile::encodeName(table).constData(), 0644) == 0);
+        if (command == QLatin1String("unprotect")) {
+            const Run r = tool(tableArgs(QStringLiteral("protect"), dir.path()), "0815\n");
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+        }
+        const QByteArray before = [&]() {
+            QFile f(table);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+
+        QProcess p;
+        QVERIFY(startTool(p, tableArgs(command, dir.path()), true));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped(p.processId()) || p.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(p.state() == QProcess::Running, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        const QStringList temps = temporaries(dir.path());
+        QCOMPARE(temps.size(), 1);
+        const QString temp = dir.filePath(temps.first());
+        QCOMPARE(modeOf(temp), 0600);
+        QFile t(temp);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        const QByteArray written = t.readAll();
+        t.close();
+        if (command == QLatin1String("protect")) {
+            // Encrypted before it was written: no plain row ever lies beside the table.
+            QVERIFY(written.startsWith("LVPROT01"));
+            QVERIFY(!written.contains(secretWord));
+        } else {
+            QVERIFY(written.startsWith(QByteArrayLiteral("SQLite format 3\0")));
+        }
+        // A writer that still runs keeps its file.
+        protectedtable::removeStaleTemporaries(table);
+        QCOMPARE(temporaries(dir.path()), temps);
+
+        killTool(p);
+        QCOMPARE(temporaries(dir.path()), temps);
+        // The table is as it was before the run.
+        {
+            QFile f(table);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll() == before);
+        }
+
+        if (command == QLatin1String("protect")) {
+            // The next run of the tool clears it away.
+            const Run r = tool(tableArgs(command, dir.path()), "0815\n");
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY(protectedtable::isProtected(table));
+        } else {
+            // So does the program when it opens the table.
+            const QString config = dir.filePath(QStringLiteral("engine.ini"));
+            const Run r = tool(
+                {QStringLiteral("config"), QStringLiteral("--folder"), dir.path(), QStringLiteral("--config"), config});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            Session& session = Session::defaultSession();
+            session.setConfigFile(config);
+            session.addPassword(QStringLiteral("0815"));
+            Table words;
+            words.setDatabaseName(QStringLiteral("Tolvane"));
+            words.setTableName(QStringLiteral("English.DB"));
+            words.open();
+            QCOMPARE(words.recordCount(), 20000);
+        }
+        QCOMPARE(temporaries(dir.path()), QStringList());
+        QCOMPARE(modeOf(table), 0644);
+    }
+
+    // Killed at moments that vary from run to run: whatever is left beside the
+    // table is private to its owner and, while protecting, never plain; the
+    // table is whole, before or after; the next run leaves nothing behind.
+    void killedAtAnyMomentTheTableStaysWhole()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(tool({QStringLiteral("create"), QStringLiteral("--folder"), dir.path()}).code, 0);
+        const QString table = dir.filePath(QStringLiteral("English.DB"));
+        fillWords(table);
+        // Every other run is killed after a delay from its start to past its
+        // end (protecting takes a few hundred milliseconds here), the others
+        // as soon as their temporary file shows.
+        int caught = 0;
+        for (int run = 0; run < 16; ++run) {
+            const bool protecting = !protectedtable::isProtected(table);
+            const QString command = protecting ? QStringLiteral("protect") : QStringLiteral("unprotect");
+            QProcess p;
+            QVERIFY(startTool(p, tableArgs(command, dir.path()), false));
+            const int delay = 20 * run;
+            if (run % 2 == 0) {
+                QTest::qSleep(delay);
+            } else {
+                QElapsedTimer clock;
+                clock.start();
+                while (temporaries(dir.path()).isEmpty() && !stopped(p.processId()) && clock.elapsed() < 10000 &&
+                       !p.waitForFinished(0))
+                    ;
+            }
+            killTool(p);
+            const QStringList left = temporaries(dir.path());
+            caught += left.isEmpty() ? 0 : 1;
+            qInfo("run %d: %s killed %s; left: %s", run, qPrintable(command),
+                  run % 2 == 0 ? qPrintable(QStringLiteral("after %1 ms").arg(delay)) : "when its file showed",
+                  qPrintable(left.join(u' ')));
+            for (const QString& name : temporaries(dir.path())) {
+                const QString temp = dir.filePath(name);
+                QCOMPARE(modeOf(temp), 0600);
+                QFile t(temp);
+                QVERIFY(t.open(QIODevice::ReadOnly));
+                if (protecting)
+                    QVERIFY(!t.readAll().contains(secretWord));
+            }
+            QFile f(table);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray head = f.read(16);
+            QVERIFY(head.startsWith("LVPROT01") || head == QByteArrayLiteral("SQLite format 3\0"));
+        }
+        qInfo("%d of 16 runs left a temporary file", caught);
+        const QString command =
+            protectedtable::isProtected(table) ? QStringLiteral("unprotect") : QStringLiteral("protect");
+        const Run r = tool(tableArgs(command, dir.path()), "0815\n");
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(temporaries(dir.path()), QStringList());
     }
 
     void createRefusesExistingTables()

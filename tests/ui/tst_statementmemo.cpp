@@ -451,6 +451,30 @@ private Q_SLOTS:
         QCOMPARE(readBytes(path), QByteArray());
     }
 
+    // A statement file loaded and saved unchanged keeps every byte: the
+    // no-break space (0xA0) and the control characters included.
+    void savesEveryByteItLoaded()
+    {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b) {
+            if (b == '\r' || b == '\n')
+                continue;
+            bytes.append(char(b));
+            if (b % 32 == 0)
+                bytes.append("\r\n");
+        }
+        bytes.append("\r\nlast line \xA0\xA0 no-break");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("all.sql"));
+        writeBytes(path, bytes);
+        lv::StatementMemo memo;
+        memo.resize(60, 44);
+        memo.loadFromFile(path);
+        QVERIFY(memo.text().contains(QChar(0xA0)));
+        memo.saveToFile(path);
+        QCOMPARE(readBytes(path), bytes);
+    }
+
     void saveFailureNamesTheFile()
     {
         QTemporaryDir dir;

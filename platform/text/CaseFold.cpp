@@ -1,4 +1,4 @@
-#include "db/CaseFold.h"
+#include "text/CaseFold.h"
 
 #include <QChar>
 #include <QList>
