@@ -27,8 +27,9 @@ struct Bank
 
 Bank& bank()
 {
-    static Bank* b = [] {
-        auto* bank = new Bank;
+    // Destroyed at exit, so that the generated notes (some GB at a million) go with it.
+    static const std::unique_ptr<Bank> b = [] {
+        auto bank = std::make_unique<Bank>();
         bank->count = qEnvironmentVariableIsSet("LORVESSA_BENCH_NOTES")
                           ? qEnvironmentVariableIntValue("LORVESSA_BENCH_NOTES")
                           : 100000;
