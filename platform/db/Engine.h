@@ -186,7 +186,7 @@ struct ResultSet
         static constexpr qsizetype LargestChunk = 64 * 1024;
 
         char* grow(qsizetype n); // room for n bytes that stay where they are
-        qsizetype bytes() const { return m_bytes; }
+        qsizetype bytes() const { return m_bytes + qsizetype(m_chunks.capacity() * sizeof(m_chunks[0])); }
 
     private:
         std::vector<std::unique_ptr<char[]>> m_chunks;
