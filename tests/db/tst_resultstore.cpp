@@ -12,16 +12,6 @@ using namespace lv;
 
 namespace {
 
-std::unique_ptr<Query> query(const QString& sql)
-{
-    auto q = std::make_unique<Query>();
-    q->setObjectName(QStringLiteral("Query1"));
-    q->setDatabaseName(QStringLiteral("Tolvane"));
-    q->setRequestLive(true);
-    q->sql().add(sql);
-    return q;
-}
-
 // One column of every row of the result, as the grid reads it; "<null>" for a null.
 QStringList columnOf(const DataSet& q, const QString& field)
 {
@@ -138,7 +128,7 @@ private Q_SLOTS:
         folder.exec(QStringLiteral("notbook.DB"), sql + QStringLiteral("COMMIT;"));
         const QString file = folder.file(QStringLiteral("notbook.DB"));
 
-        auto q = query(QStringLiteral("select * from notbook"));
+        auto q = lvtest::notesQuery(QStringLiteral("select * from notbook"));
         q->open();
         QStringList questions = columnOfTable(file, QStringLiteral("select Question from notbook"));
         const QStringList categories = columnOfTable(file, QStringLiteral("select Category from notbook"));
@@ -207,7 +197,7 @@ private Q_SLOTS:
                                      .arg(QString(size, QChar(u'a' + i % 26)));
         }
         folder.exec(QStringLiteral("notbook.DB"), sql + QStringLiteral("COMMIT;"));
-        auto q = query(QStringLiteral("select Question || '' as Konu, Answer from notbook"));
+        auto q = lvtest::notesQuery(QStringLiteral("select Question || '' as Konu, Answer from notbook"));
         q->open();
         QVERIFY(!q->canModify());
         const QString file = folder.file(QStringLiteral("notbook.DB"));
@@ -238,7 +228,7 @@ private Q_SLOTS:
         for (int i = 0; i < tableRows; ++i)
             topics << QStringLiteral("Konu %1").arg(i);
         folder.makeNotes(topics);
-        auto q = query(statement);
+        auto q = lvtest::notesQuery(statement);
         q->open();
         QVERIFY(q->isEmpty());
         QCOMPARE(q->recordCount(), 0);
