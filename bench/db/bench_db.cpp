@@ -27,8 +27,9 @@ struct Bank
 
 Bank& bank()
 {
-    static Bank* b = [] {
-        auto* bank = new Bank;
+    // Destroyed at exit, so that the generated notes (some GB at a million) go with it.
+    static const std::unique_ptr<Bank> b = [] {
+        auto bank = std::make_unique<Bank>();
         bank->count = qEnvironmentVariableIsSet("LORVESSA_BENCH_NOTES")
                           ? qEnvironmentVariableIntValue("LORVESSA_BENCH_NOTES")
                           : 100000;
@@ -65,21 +66,63 @@ std::unique_ptr<lv::Query> notesQuery(const QString& sql)
 
 // --- Opening "select * from notbook" and reaching the first row ---
 
+// Resident memory of the process from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+qint64 residentBytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak of resident memory at the present size (VmHWM := VmRSS).
+bool resetResidentPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Time: the open alone. Memory, per open: the bytes that the result's store takes,
+// and how much the process's resident memory grows while the result is read (peak)
+// and once it is open (settled). Freed memory is given back to the system before
+// each open, so that every open starts from the same footing; the first open of the
+// process also creates the engine's connection and its page cache.
 void BM_Open_Engine(benchmark::State& state)
 {
     Bank& b = bank();
     auto q = notesQuery(QStringLiteral("select * from notbook"));
-    size_t heapDelta = 0;
+    qint64 storeBytes = 0;
+    qint64 settled = 0;
+    qint64 peak = 0;
+    bool peakKnown = true;
     for (auto _ : state) {
+        state.PauseTiming();
         q->close();
-        const size_t before = mallinfo2().uordblks;
+        malloc_trim(0);
+        const qint64 before = residentBytes("VmRSS");
+        peakKnown = resetResidentPeak() && peakKnown;
+        state.ResumeTiming();
         q->open();
         benchmark::DoNotOptimize(q->fieldByName(QStringLiteral("Question"))->asString());
-        heapDelta = mallinfo2().uordblks - before;
+        state.PauseTiming();
+        settled = residentBytes("VmRSS") - before;
+        peak = residentBytes("VmHWM") - before;
+        storeBytes = q->storeBytes();
+        state.ResumeTiming();
     }
+    constexpr double MB = 1024.0 * 1024.0;
     state.counters["rows"] = q->recordCount();
-    state.counters["heap_bytes_per_row"] = double(heapDelta) / b.count;
-    state.counters["bytes_per_row_beyond_short_columns"] = double(qint64(heapDelta) - b.shortBytes) / b.count;
+    state.counters["store_bytes_per_row"] = double(storeBytes) / b.count;
+    state.counters["store_bytes_per_row_beyond_short_columns"] = double(storeBytes - b.shortBytes) / b.count;
+    state.counters["resident_settled_MB"] = double(settled) / MB;
+    if (peakKnown) {
+        state.counters["resident_peak_MB"] = double(peak) / MB;
+        state.counters["peak_per_settled"] = settled > 0 ? double(peak) / double(settled) : 0.0;
+    }
 }
 BENCHMARK(BM_Open_Engine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

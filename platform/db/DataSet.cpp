@@ -498,7 +498,6 @@ void DataSet::doOpen()
     }
     sqlite3_reset(raw);
     guard.finish();
-    result->squeeze();
     if (writes) {
         conn->markWritten(tokens);
         conn->flushProtected();
@@ -583,6 +582,11 @@ int DataSet::recordCount() const
 {
     checkActive();
     return int(m_result->rows.size());
+}
+
+qsizetype DataSet::storeBytes() const
+{
+    return m_result ? m_result->storeBytes() : 0;
 }
 
 bool DataSet::canModify() const
@@ -901,10 +905,7 @@ void DataSet::rereadRow(int row)
         r.rowFetch.reset();
         engineError(QStringLiteral("The record was deleted by another user"));
     }
-    const size_t before = r.rows.size();
-    r.appendStored(r.rowFetch.get(), 1, rowid);
-    r.rows[size_t(row)].offset = r.rows.back().offset;
-    r.rows.resize(before);
+    r.replaceStored(row, r.rowFetch.get(), 1);
     r.rowFetch.reset();
     if (r.cachedRowid == rowid)
         r.cachedRowid = -1;
@@ -1019,11 +1020,11 @@ void DataSet::writeRow()
         const qint64 rowid = sqlite3_last_insert_rowid(db);
         m_connection->markWritten(r.schema);
         m_connection->flushProtected();
-        r.rows.insert(r.rows.begin() + m_insertAt, ResultSet::Row{rowid, 0});
+        r.rows.insert(size_t(m_insertAt), ResultSet::Row{rowid, nullptr});
         try {
             rereadRow(m_insertAt);
         } catch (...) {
-            r.rows.erase(r.rows.begin() + m_insertAt);
+            r.rows.erase(size_t(m_insertAt));
             throw;
         }
         m_current = m_insertAt;
@@ -1093,7 +1094,7 @@ void DataSet::deleteRecord()
     m_connection->markWritten(r.schema);
     m_connection->flushProtected();
     const int gone = m_current;
-    r.rows.erase(r.rows.begin() + gone);
+    r.rows.erase(size_t(gone));
     r.cachedRowid = -1;
     if (m_current >= int(r.rows.size()))
         m_current = int(r.rows.size()) - 1;

@@ -71,6 +71,8 @@ public:
     void setRecNo(int recNo);
     // The exact number of rows of the open result (posted inserts included).
     int recordCount() const;
+    // The bytes that the open result's rows take in memory; 0 while closed.
+    qsizetype storeBytes() const;
 
     // Searches from the first row for the first row whose field equals the value
     // (its beginning, with PartialKey). Case-insensitive comparison folds letters by

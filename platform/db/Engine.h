@@ -115,7 +115,7 @@ private:
     QStringList m_pinned;
 };
 
-// --- Result storage: row identities and short values packed in one arena ---
+// --- Result storage: row identities and short values packed in chunks that never move ---
 
 struct ColumnInfo
 {
@@ -151,19 +151,51 @@ struct ResultSet
     struct Row
     {
         qint64 rowid;
-        quint64 offset;
+        const char* cells; // the row's packed cells in the arena
     };
-    std::vector<Row> rows;
+
+    // The rows in order, in blocks of a fixed number of rows: a growing result adds a
+    // block and never copies the rows it already holds (only the first block grows by
+    // doubling, so that a small result stays small).
+    class RowIndex
+    {
+    public:
+        static constexpr int BlockShift = 12;
+        static constexpr size_t BlockRows = size_t(1) << BlockShift;
+
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        Row& operator[](size_t i) { return m_blocks[i >> BlockShift][i & (BlockRows - 1)]; }
+        const Row& operator[](size_t i) const { return m_blocks[i >> BlockShift][i & (BlockRows - 1)]; }
+        void push_back(Row row);
+        void insert(size_t at, Row row); // before row `at`; at == size() appends
+        void erase(size_t at);
+        qsizetype bytes() const; // what the index has allocated
+
+    private:
+        std::vector<std::unique_ptr<Row[]>> m_blocks;
+        size_t m_size = 0;
+        size_t m_firstCapacity = 0; // rows that the first block has room for
+    };
+    RowIndex rows;
 
     // Packed cells: a tag byte, then 8 bytes of number or a 4-byte length and the bytes.
-    struct Arena
+    // Cells live in chunks that never move, so a row's pointer stays valid while the
+    // result lives; a row too large for a chunk gets a chunk of its own.
+    class Arena
     {
-        std::unique_ptr<char[]> bytes;
-        qsizetype size = 0;
-        qsizetype capacity = 0;
-        const char* constData() const { return bytes.get(); }
-        char* grow(qsizetype n); // room for n more bytes at the end
-        void squeeze();
+    public:
+        static constexpr qsizetype FirstChunk = 4096;
+        static constexpr qsizetype LargestChunk = 64 * 1024;
+
+        char* grow(qsizetype n); // room for n bytes that stay where they are
+        qsizetype bytes() const { return m_bytes + qsizetype(m_chunks.capacity() * sizeof(m_chunks[0])); }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_chunks;
+        qsizetype m_bytes = 0; // allocated over all chunks
+        char* m_at = nullptr;  // the free room of the chunk being filled
+        char* m_end = nullptr;
     };
     Arena arena;
 
@@ -175,10 +207,16 @@ struct ResultSet
     int longCount = 0;
 
     void appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid); // stores the row's short values
-    void squeeze(); // gives back the slack of growing, once the result is read
+    // Stores the short values of a row anew (after a post or a reread).
+    void replaceStored(int row, sqlite3_stmt* stmt, int firstColumn);
+    // The bytes that the stored rows take: the arena and the row index.
+    qsizetype storeBytes() const;
     // The stored value of a row's slot; for text, also its UTF-8 bytes.
     QVariant storedValue(int row, int slot) const;
     bool storedText(int row, int slot, const char** data, int* size) const;
+
+private:
+    const char* packCells(sqlite3_stmt* stmt, int firstColumn);
 };
 
 // UTF-8 comparison without regard to case by the engine's rule; foldedKey is already folded.

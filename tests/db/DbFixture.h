@@ -3,6 +3,7 @@
 // A temporary alias folder with its own engine configuration, and small helpers
 // that write table files with SQLite's C API (not through the layer under test).
 
+#include "db/Query.h"
 #include "db/Session.h"
 
 #include <QDir>
@@ -10,10 +11,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace lvtest {
+
+// The notes query as the main window declares it: live, on the alias "Tolvane".
+inline std::unique_ptr<lv::Query> notesQuery(const QString& sql = QStringLiteral("select * from notbook"))
+{
+    auto q = std::make_unique<lv::Query>();
+    q->setObjectName(QStringLiteral("Query1"));
+    q->setDatabaseName(QStringLiteral("Tolvane"));
+    q->setRequestLive(true);
+    q->sql().add(sql);
+    return q;
+}
 
 class DbFolder
 {

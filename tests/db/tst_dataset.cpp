@@ -14,15 +14,7 @@ using namespace lv;
 
 namespace {
 
-std::unique_ptr<Query> notesQuery(const QString& sql = QStringLiteral("select * from notbook"))
-{
-    auto q = std::make_unique<Query>();
-    q->setObjectName(QStringLiteral("Query1"));
-    q->setDatabaseName(QStringLiteral("Tolvane"));
-    q->setRequestLive(true);
-    q->sql().add(sql);
-    return q;
-}
+using lvtest::notesQuery;
 
 QString errorOf(const std::function<void()>& f)
 {
