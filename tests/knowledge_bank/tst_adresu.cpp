@@ -392,7 +392,9 @@ private Q_SLOTS:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == f->ComboBox1 || focus == f->ComboBox1->lineEdit());
         for (QWidget* next : expected) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The topic list takes Tab for its cells; Ctrl+Tab goes on from it.
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Tab, from == f->DBGrid2 ? Qt::ControlModifier : Qt::NoModifier);
             QWidget* now = QApplication::focusWidget();
             const bool same = now == next || now->focusProxy() == next || next->focusProxy() == now ||
                               now->parentWidget() == next || next->parentWidget() == now;

@@ -490,6 +490,65 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 vs %2").arg(cell.center().y()).arg(middle)));
     }
 
+    void aFoundNoteKeepsTheStartOfTheTopicsInView()
+    {
+        QStringList many;
+        for (int i = 1; i <= 60; ++i)
+            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
+        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
+        m_bank->addNotes(many);
+        TForm3* f = open();
+        const QImage titleBefore = f->DBGrid2->horizontalHeader()->grab().toImage();
+        QTest::keyClicks(f->Edit1, QStringLiteral("konu 040"));
+        QCOMPARE(f->Query1->recNo(), 40);
+        // The column is wider than the list: the title "Konular" and the start
+        // of every topic stay where they were painted before the search.
+        QCOMPARE(f->DBGrid2->horizontalHeader()->grab().toImage(), titleBefore);
+        const QImage rows = f->DBGrid2->viewport()->grab().toImage();
+        const QRect cell = f->DBGrid2->visualRect(f->DBGrid2->model()->index(39, 0));
+        QVERIFY(cell.top() >= 0 && cell.bottom() < rows.height());
+        int firstInk = -1;
+        for (int x = 0; x < rows.width() && firstInk < 0; ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (QColor(rows.pixel(x, y)).lightness() < 100) {
+                    firstInk = x;
+                    break;
+                }
+        QVERIFY2(firstInk >= 0 && firstInk <= 6, qPrintable(QString::number(firstInk)));
+    }
+
+    void tabInTheTopicListMovesFromNoteToNote()
+    {
+        m_bank->addNotes({QStringLiteral("Delta"), QStringLiteral("Epsilon")});
+        TForm3* f = open();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->PageControl2->setCurrentWidget(f->TabSheet6);
+        f->DBGrid2->setFocus();
+        QTest::keyClick(f->DBGrid2, Qt::Key_Down);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Down);
+        QCOMPARE(topic(), QStringLiteral("Gamma"));
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        // On the last note a new one.
+        QCOMPARE(f->Query1->state(), lv::DataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f->Query1->state(), lv::DataSetState::Browse);
+        QCOMPARE(topic(), QStringLiteral("Epsilon"));
+        QTest::keyClick(f->DBGrid2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        // Ctrl+Tab leaves the list for the next control of the tab order.
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f->Edit1);
+        QCOMPARE(f->PageControl2->currentWidget(), f->TabSheet6);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
+    }
+
     void navigatorButtonsOnTheNotes()
     {
         TForm3* f = open();
