@@ -4,6 +4,7 @@
 #include "knowledge_bank/splash.h"
 
 #include "ModalAnswer.h"
+#include "Painted.h"
 
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
@@ -15,11 +16,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +74,31 @@ private Q_SLOTS:
         QCOMPARE(f->StatusBar2->panelText(0), QString());
         QCOMPARE(f->CoolBar1->height(), 50);
         QCOMPARE(f->StatusBar2->height(), 19);
+    }
+
+    void outerSizeStaysWhateverTheClockShows()
+    {
+        auto* f = form();
+        const QRect area = f->screen()->geometry();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->StatusBar2->panelText(1).isEmpty(), 3000);
+        QApplication::processEvents();
+        QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
+        // The longest names a date may carry, in Turkish and in English.
+        for (const QString& shown : {QStringLiteral("30 Ağustos 2026, Cumartesi   23:59:59"),
+                                     QStringLiteral("29 September 2027, Wednesday   23:59:59")}) {
+            f->StatusBar2->setPanelText(1, shown);
+            QApplication::processEvents();
+            QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
+            QVERIFY(qAbs(f->frameGeometry().center().x() - area.center().x()) <= 1);
+            // Cut off at the bar's end: the panel shows the text's beginning and
+            // its ink runs on to the panel's edge.
+            QLabel* panel = f->StatusBar2->panel(1);
+            QVERIFY(panel->geometry().right() < f->StatusBar2->width());
+            const QRect inner = panel->contentsRect();
+            const QRect ink = lvtest::inkBox(lvtest::grabbed(panel), inner);
+            QVERIFY2(ink.left() - inner.left() <= 2, qPrintable(QString::number(ink.left())));
+            QVERIFY2(inner.right() - ink.right() <= 3, qPrintable(QString::number(ink.right())));
+        }
     }
 
     void layoutTextsOfTheBoxes()
@@ -296,6 +324,10 @@ private Q_SLOTS:
         QCOMPARE(f->PageControl2->width(), 204);
         QCOMPARE(f->PageControl2->minimumWidth(), 30);
         QCOMPARE(f->editorArea->minimumWidth(), 30);
+        // The splitter is painted navy over its height (the style draws its grip in the middle).
+        const QImage bar = lvtest::grabbed(f->Splitter1->handle(1));
+        for (int y : {2, bar.height() / 4, bar.height() * 3 / 4, bar.height() - 3})
+            QCOMPARE(QColor(bar.pixel(bar.width() / 2, y)), QColor(0, 0, 128));
         // The note editor covers the staging editor exactly; both stay usable.
         QCOMPARE(f->DBRichEdit1->geometry(), f->RichEdit1->geometry());
         QVERIFY(f->RichEdit1->isVisible());
@@ -325,6 +357,12 @@ private Q_SLOTS:
         QCOMPARE(f->Panel3->borderStyle(), lv::Panel::bsSingle);
         QCOMPARE(f->Panel6->bevelOuter(), lv::Panel::bvNone);
         QCOMPARE(f->Panel1->size(), QSize(138, 22));
+        // The meaning panel shows whole on the tool bar's band: the window
+        // paints every pixel of it, its lower border and last rows too.
+        const QImage window = lvtest::grabbed(f);
+        const QRect panel(f->Panel1->mapTo(f, QPoint(0, 0)), f->Panel1->size());
+        QVERIFY(window.rect().contains(panel));
+        QCOMPARE(window.copy(panel), lvtest::grabbed(f->Panel1));
         QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
     }
 

@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 #include "ModalAnswer.h"
+#include "Painted.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -274,6 +275,21 @@ private Q_SLOTS:
         QVERIFY(f->isVisible());
         QVERIFY(f->Query1->active());
         QVERIFY(!f->tbIng->active()); // closed by step 2 before the failure
+    }
+
+    void theClockWaitsForTheWindowToStand()
+    {
+        // The creation handler's error box stays up longer than the clock's period.
+        m_bank->writeConfig(QStringLiteral("4821"), 0644);
+        whenModal([](QWidget* box) {
+            QTimer::singleShot(1600, box, [box]() { findButton(box, QStringLiteral("OK"))->click(); });
+        });
+        TForm3* f = open();
+        QCOMPARE(f->StatusBar2->panelText(1), QString());
+        QCOMPARE(lvtest::inkBox(lvtest::grabbed(f->StatusBar2->panel(1)),
+                                f->StatusBar2->panel(1)->contentsRect().adjusted(1, 1, -1, -1)),
+                 QRect());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->StatusBar2->panelText(1).isEmpty(), 3000);
     }
 
     void closeCommandsPostAPendingNote_data()
