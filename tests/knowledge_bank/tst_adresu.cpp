@@ -114,6 +114,26 @@ private Q_SLOTS:
         QVERIFY(layout.DBRichEdit1->hideSelection());
     }
 
+    void fileMenuDrawsItsSeparator()
+    {
+        auto* f = form();
+        f->Dosya1->popup(f->mapToGlobal(QPoint(0, f->MainMenu1->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(f->Dosya1));
+        const QRect line = f->Dosya1->actionGeometry(f->N1);
+        const QRect entry = f->Dosya1->actionGeometry(f->k1);
+        QVERIFY(line.height() > 0);
+        QVERIFY(line.top() >= entry.bottom());
+        // The separator's row holds a line of another colour than the menu's ground.
+        const QImage menu = lvtest::grabbed(f->Dosya1);
+        const QColor ground(menu.pixel(line.left() + 2, line.top()));
+        int drawn = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            if (QColor(menu.pixel(line.center().x(), y)) != ground)
+                ++drawn;
+        f->Dosya1->close();
+        QVERIFY(drawn > 0);
+    }
+
     void notesPageShownWithoutTabs()
     {
         auto* f = form();
