@@ -8,6 +8,7 @@
 
 #include "db/DataSet.h"
 #include "ui/Application.h"
+#include "ui/ComponentReference.h"
 
 #include "ModalAnswer.h"
 
@@ -50,6 +51,16 @@ int main(int argc, char** argv)
                 open << QString::fromLatin1(name);
         say(QStringLiteral("open=%1").arg(open.join(QLatin1Char(','))));
         QTimer::singleShot(0, Form3, []() { Form3->close(); });
+    };
+    // Once the last window stands: every window's name, and whether a
+    // reference by that name finds it.
+    const auto createLast = list.back().create;
+    list.back().create = [createLast](lv::Application& app) {
+        createLast(app);
+        QStringList names;
+        for (QWidget* w : app.ownedWindows())
+            names << w->objectName() + (lv::findForm(w->objectName()) == w ? QString() : QStringLiteral("(unfound)"));
+        say(QStringLiteral("windows=%1").arg(names.join(QLatin1Char(','))));
     };
     const int code = runStartup(argc, argv, list);
     say(QStringLiteral("exit %1").arg(code));

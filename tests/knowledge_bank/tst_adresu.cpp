@@ -60,7 +60,7 @@ private Q_SLOTS:
     void windowProperties()
     {
         auto* f = form();
-        QCOMPARE(f->objectName(), QStringLiteral("TForm3"));
+        QCOMPARE(f->objectName(), QStringLiteral("Form3"));
         QCOMPARE(f->windowTitle(), QStringLiteral("My Lorvessa v.1.2"));
         QVERIFY(f->isVisible());
         QCOMPARE(f->frameGeometry().size(), QSize(640, 484));

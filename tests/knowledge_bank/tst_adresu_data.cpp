@@ -41,7 +41,7 @@ void answerPasswordPrompts(const QStringList& passwords, std::shared_ptr<QString
         [passwords, log](QWidget* dialog) {
             QStringList open;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("TForm3"))
+                if (w->objectName() == QLatin1String("Form3"))
                     for (const char* name : {"Query1", "tbIng", "Table1", "tburltext"})
                         if (auto* set = w->findChild<lv::DataSet*>(QString::fromLatin1(name)); set && set->active())
                             open << QString::fromLatin1(name);
