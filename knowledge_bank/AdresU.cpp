@@ -9,6 +9,7 @@
 #include "ui/HandlerCall.h"
 #include "ui/HintTracker.h"
 #include "ui/ImageList.h"
+#include "ui/ThemeGlyph.h"
 #include "ui/ToolButtonGroup.h"
 
 #include <QApplication>
@@ -89,10 +90,17 @@ QStringList TForm3::imageListThemeNames()
             QStringLiteral("help-about")};
 }
 
+QIcon TForm3::programIcon()
+{
+    initKnowledgeBankResources();
+    return QIcon(QStringLiteral(":/lorvessa.png"));
+}
+
 TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
 {
     initKnowledgeBankResources();
     setupUi(this);
+    setWindowIcon(programIcon());
     createComponents();
     createDataComponents();
     arrangeControls();
@@ -130,7 +138,8 @@ void TForm3::createComponents()
     const QStringList names = imageListThemeNames();
     for (int i = 0; i < imageCount; ++i) {
         const QIcon own(QStringLiteral(":/images/toolbar/image%1.png").arg(i, 2, 10, QLatin1Char('0')));
-        ImageList1->add(QIcon::fromTheme(names.value(i), own));
+        const QIcon theme = lv::colourThemeIcon(names.value(i));
+        ImageList1->add(theme.isNull() ? own : theme);
     }
 
     OpenDialog1 = new lv::FileDialog(lv::FileDialog::Mode::Open, this);

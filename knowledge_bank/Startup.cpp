@@ -1,11 +1,14 @@
 #include "Startup.h"
 
+#include "AdresU.h"
 #include "splash.h"
 
 #include "os/SingleInstance.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/WidgetApplication.h"
+
+#include <QApplication>
 
 #include <stdexcept>
 
@@ -25,6 +28,7 @@ int runStartup(int argc, char** argv, const CreationList& windows)
     // The platform's units: the Qt application and the application object.
     lv::WidgetApplication qtApp(argc, argv);
     lv::Application app;
+    QApplication::setWindowIcon(TForm3::programIcon());
 
     // Held until the process ends; the kernel frees it then, also after a crash.
     lv::SingleInstanceGuard guard(QString::fromLatin1(singleInstanceName));

@@ -12,10 +12,13 @@
 
 #include "ModalAnswer.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -61,6 +64,12 @@ int main(int argc, char** argv)
         for (QWidget* w : app.ownedWindows())
             names << w->objectName() + (lv::findForm(w->objectName()) == w ? QString() : QStringLiteral("(unfound)"));
         say(QStringLiteral("windows=%1").arg(names.join(QLatin1Char(','))));
+        const QImage program = QApplication::windowIcon().pixmap(QSize(256, 256)).toImage();
+        const bool same = !program.isNull() && program == Form3->windowIcon().pixmap(QSize(256, 256)).toImage();
+        say(QStringLiteral("icon=%1x%2 %3")
+                .arg(program.width())
+                .arg(program.height())
+                .arg(same ? u"main window's"_s : u"other"_s));
     };
     const int code = runStartup(argc, argv, list);
     say(QStringLiteral("exit %1").arg(code));

@@ -244,6 +244,46 @@ private Q_SLOTS:
         }
     }
 
+    void enabledButtonsDrawTheirGlyphsInColour()
+    {
+        // Every enabled button with a picture, on the tool bars, the note's
+        // tool bar and both side pages, paints it as an enabled button's.
+        auto* f = form();
+        for (QWidget* page : {static_cast<QWidget*>(f->TabSheet6), static_cast<QWidget*>(f->TabSheet7)}) {
+            f->PageControl2->setCurrentWidget(page);
+            QApplication::processEvents();
+            for (QToolButton* button : f->findChildren<QToolButton*>()) {
+                if (!button->isVisible() || !button->isEnabled() || button->icon().isNull())
+                    continue;
+                // The picture alone, centred in the button.
+                const QString text = button->text();
+                const Qt::ToolButtonStyle style = button->toolButtonStyle();
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                const QImage image = lvtest::grabbed(button);
+                button->setToolButtonStyle(style);
+                button->setText(text);
+                const QSize icon = button->iconSize().boundedTo(button->size());
+                const QRect area(QPoint((image.width() - icon.width()) / 2, (image.height() - icon.height()) / 2),
+                                 icon);
+                QVERIFY2(!lvtest::paintedGreyed(image, area.adjusted(-1, -1, 1, 1)),
+                         qPrintable(button->objectName() + QLatin1Char(' ') + button->toolTip()));
+            }
+        }
+        f->PageControl2->setCurrentWidget(f->TabSheet6);
+    }
+
+    void theProgramsOwnIcon()
+    {
+        // The committed picture, compiled in, on the main window and the program.
+        const QImage committed(QStringLiteral(LORVESSA_SOURCE_DIR "/resources/lorvessa.png"));
+        QCOMPARE(committed.size(), QSize(256, 256));
+        QVERIFY(committed.hasAlphaChannel());
+        const QImage shown = form()->windowIcon().pixmap(QSize(256, 256)).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), committed.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(TForm3::programIcon().pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 committed.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void imageList()
     {
         auto* f = form();

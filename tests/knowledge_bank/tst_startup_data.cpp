@@ -41,6 +41,8 @@ private Q_SLOTS:
         // The windows carry their layouts' names, and references find them by those.
         QVERIFY2(out.contains(QStringLiteral("windows=splashfrm,Form3,QRetiket,QRListForm,Bulfrm,anifrm")),
                  qPrintable(out.join(u'|')));
+        // The program carries the main window's icon, the one of our own.
+        QVERIFY2(out.contains(QStringLiteral("icon=256x256 main window's")), qPrintable(out.join(u'|')));
     }
 
     void aMissingTableShowsTheApplicationErrorAndEnds_data()

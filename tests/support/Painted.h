@@ -67,6 +67,30 @@ inline QRect textInk(const QString& text, const QFont& font)
     return inkBox(textImage(text, font));
 }
 
+// Whether the picture painted within `area` looks greyed, as a disabled
+// button's glyph does: its pixels (those that stand out from the ground at the
+// area's corner) have next to no colour and are lighter than ink.
+inline bool paintedGreyed(const QImage& image, const QRect& area)
+{
+    const QColor ground(image.pixel(area.topLeft()));
+    int glyph = 0;
+    int coloured = 0;
+    qint64 lightness = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            const int distance =
+                qAbs(c.red() - ground.red()) + qAbs(c.green() - ground.green()) + qAbs(c.blue() - ground.blue());
+            if (distance < 30)
+                continue;
+            ++glyph;
+            lightness += c.lightness();
+            if (c.hsvSaturation() > 60)
+                ++coloured;
+        }
+    return glyph > 0 && coloured * 10 < glyph && lightness > 120 * qint64(glyph);
+}
+
 inline QImage grabbed(QWidget* w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
