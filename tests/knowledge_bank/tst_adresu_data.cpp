@@ -88,6 +88,17 @@ class TestAdresUData : public QObject
 
     static bool endsTheLoop(const std::function<void()>& action) { return lvtest::endsTheLoop(action, 3000); }
 
+    // The window over the notes "Konu 001" to "Konu <count>" alone.
+    TForm3* openNumberedNotes(int count)
+    {
+        QStringList many;
+        for (int i = 1; i <= count; ++i)
+            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
+        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
+        m_bank->addNotes(many);
+        return open();
+    }
+
     QString topic() { return m_form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
 
 private Q_SLOTS:
@@ -491,12 +502,7 @@ private Q_SLOTS:
 
     void aFoundNoteIsBroughtNearTheMiddle()
     {
-        QStringList many;
-        for (int i = 1; i <= 200; ++i)
-            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
-        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
-        m_bank->addNotes(many);
-        TForm3* f = open();
+        TForm3* f = openNumberedNotes(200);
         QTest::keyClicks(f->Edit1, QStringLiteral("konu 150"));
         QCOMPARE(f->Query1->recNo(), 150);
         const QRect cell = f->DBGrid2->visualRect(f->DBGrid2->model()->index(149, 0));
@@ -508,12 +514,7 @@ private Q_SLOTS:
 
     void aFoundNoteKeepsTheStartOfTheTopicsInView()
     {
-        QStringList many;
-        for (int i = 1; i <= 60; ++i)
-            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
-        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
-        m_bank->addNotes(many);
-        TForm3* f = open();
+        TForm3* f = openNumberedNotes(60);
         const QImage titleBefore = f->DBGrid2->horizontalHeader()->grab().toImage();
         QTest::keyClicks(f->Edit1, QStringLiteral("konu 040"));
         QCOMPARE(f->Query1->recNo(), 40);
