@@ -11,6 +11,7 @@
 #include "ui/HandlerCall.h"
 #include "ui/HintTracker.h"
 #include "ui/ImageList.h"
+#include "ui/ThemeGlyph.h"
 #include "ui/ToolButtonGroup.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QShortcut>
+#include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabBar>
 #include <QTimer>
 
@@ -89,10 +92,17 @@ QStringList TForm3::imageListThemeNames()
             QStringLiteral("help-about")};
 }
 
+QIcon TForm3::programIcon()
+{
+    initKnowledgeBankResources();
+    return QIcon(QStringLiteral(":/lorvessa.png"));
+}
+
 TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
 {
     initKnowledgeBankResources();
     setupUi(this);
+    setWindowIcon(programIcon());
     createComponents();
     createDataComponents();
     arrangeControls();
@@ -113,6 +123,11 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     // The creation handler runs last. A failure in it goes to the default
     // error display and skips its remaining steps; the window stays usable.
     lv::runCreateHandler([this]() { FormCreate(); });
+
+    // The clock ticks once the window stands: a tick taken while the creation
+    // still waits (for its own paint, or a box that the creation handler
+    // shows) would write the date before the first period has passed.
+    Timer1->start();
 }
 
 TForm3::~TForm3() = default;
@@ -125,7 +140,8 @@ void TForm3::createComponents()
     const QStringList names = imageListThemeNames();
     for (int i = 0; i < imageCount; ++i) {
         const QIcon own(QStringLiteral(":/images/toolbar/image%1.png").arg(i, 2, 10, QLatin1Char('0')));
-        ImageList1->add(QIcon::fromTheme(names.value(i), own));
+        const QIcon theme = lv::colourThemeIcon(names.value(i));
+        ImageList1->add(theme.isNull() ? own : theme);
     }
 
     OpenDialog1 = new lv::FileDialog(lv::FileDialog::Mode::Open, this);
@@ -161,7 +177,6 @@ void TForm3::createComponents()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    Timer1->start();
 }
 
 void TForm3::arrangeControls()
@@ -170,6 +185,9 @@ void TForm3::arrangeControls()
 
     // Tool bars: pictures from the image list, two groups of check buttons.
     for (auto* bar : {ToolBar1, ToolBar2}) {
+        // They draw no edges: the band's full height is the buttons' and the
+        // meaning panel's, which the style's tool-bar margins would cut.
+        bar->layout()->setContentsMargins(0, 0, 0, 0);
         for (auto* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
             const QVariant index = button->property("imageIndex");
             if (index.isValid())
@@ -193,20 +211,27 @@ void TForm3::arrangeControls()
     PageControl1->setFocusPolicy(Qt::NoFocus);
     PageControl1->setCurrentWidget(TabSheet2);
 
-    // Tabs drawn as buttons.
+    // Tabs drawn as buttons. The style sheet is the tab bar's alone: on the
+    // page control it would hide the window's font and the palettes of every
+    // control on its pages.
     PageControl2->setCurrentWidget(TabSheet6);
+    PageControl2->setDocumentMode(true);
     PageControl2->tabBar()->setDrawBase(false);
-    // A style sheet drops the inherited font, so the tabs name the window's.
-    PageControl2->setStyleSheet(
-        QStringLiteral("QTabWidget#PageControl2::pane { border: none; }"
-                       "QTabBar { font-family: \"%1\"; font-size: %2pt; }"
+    PageControl2->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar { font-family: \"%1\"; font-size: %2pt; }"
                        "QTabBar::tab { border: 1px solid palette(dark); border-radius: 2px; padding: 1px 0px;"
                        " margin: 0px; min-width: 0px; background: palette(button); }"
                        "QTabBar::tab:selected { background: palette(mid); }")
             .arg(font().family())
             .arg(font().pointSize()));
 
-    Splitter1->setStyleSheet(QStringLiteral("QSplitter#Splitter1::handle { background-color: #000080; }"));
+    // The splitter's navy bar, painted by its handle alone for the same reason.
+    if (QSplitterHandle* handle = Splitter1->handle(1)) {
+        QPalette navy = handle->palette();
+        navy.setColor(QPalette::Window, QColor(0, 0, 128));
+        handle->setPalette(navy);
+        handle->setAutoFillBackground(true);
+    }
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     PageControl2->resize(204, PageControl2->height());
@@ -228,7 +253,8 @@ void TForm3::connectHandlers()
 {
     connect(k1, &QAction::triggered, this, [this]() { lv::callHandler([this]() { k1Click(); }); });
     connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
-    connect(ToolButton30, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
+    connect(ToolButton30, &QToolButton::clicked, this,
+            [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
     // The menu entry of the same name runs the tool button's command.
     connect(ProgramHakknda1, &QAction::triggered, this,
             [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });

@@ -65,6 +65,9 @@ public:
     lv::ToolButtonGroup* pageButtons() const { return m_pageButtons; }
     lv::ToolButtonGroup* hintButtons() const { return m_hintButtons; }
 
+    // The program's own icon, for its windows and the desktop.
+    static QIcon programIcon();
+
     // Names of the theme icons of ImageList1, by index.
     static QStringList imageListThemeNames();
 

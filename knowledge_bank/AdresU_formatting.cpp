@@ -12,11 +12,10 @@
 #include "ui/CommonDialogs.h"
 #include "ui/HandlerCall.h"
 #include "ui/SpeedButton.h"
+#include "ui/ThemeGlyph.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QPainter>
 #include <QPixmap>
 
 #include <cmath>
@@ -85,23 +84,8 @@ void TForm3::setupPanel3Glyphs()
     for (const Glyph& g : glyphs) {
         lv::SpeedButton* button = this->*g.button;
         const QPixmap own(QStringLiteral(":/images/panel3/%1.png").arg(QLatin1String(g.image)));
-        const QString theme = QLatin1String(g.themeName);
-        if (QIcon::hasThemeIcon(theme)) {
-            // The theme's picture, laid out as a glyph: the normal picture and,
-            // for two images, the disabled one beside it.
-            const QIcon icon = QIcon::fromTheme(theme);
-            const int side = own.isNull() ? 16 : own.height();
-            QPixmap glyph(side * g.images, side);
-            glyph.fill(Qt::transparent);
-            QPainter painter(&glyph);
-            painter.drawPixmap(0, 0, icon.pixmap(QSize(side, side), 1.0, QIcon::Normal));
-            if (g.images == 2)
-                painter.drawPixmap(side, 0, icon.pixmap(QSize(side, side), 1.0, QIcon::Disabled));
-            painter.end();
-            button->setGlyph(glyph, g.images);
-        } else {
-            button->setGlyph(own, g.images);
-        }
+        button->setGlyph(lv::themeGlyph(QLatin1String(g.themeName), own, own.isNull() ? 16 : own.height(), g.images),
+                         g.images);
         button->setFlat(true);
     }
 }

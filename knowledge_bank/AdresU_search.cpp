@@ -11,11 +11,10 @@
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 #include "ui/StatementMemo.h"
+#include "ui/ThemeGlyph.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 
 namespace {
@@ -28,20 +27,10 @@ const int statementLines = 6;
 // the controls keep their distances to its right edge from there.
 const QSize queryPageDesignSize(204, 245);
 
-// A button picture from the desktop's icon theme: the normal picture, and
-// beside it the disabled one when the button has two.
-QPixmap themeGlyph(const QString& iconName, int side, int numGlyphs, QStyle::StandardPixmap fallback)
+// A glyph of the desktop's theme, else our own picture.
+QPixmap glyph(const char* themeName, const QString& own, int side, int numGlyphs)
 {
-    QIcon icon = QIcon::fromTheme(iconName);
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(fallback);
-    QPixmap glyph(side * numGlyphs, side);
-    glyph.fill(Qt::transparent);
-    QPainter p(&glyph);
-    p.drawPixmap(0, 0, icon.pixmap(side, side));
-    if (numGlyphs > 1)
-        p.drawPixmap(side, 0, icon.pixmap(side, side, QIcon::Disabled));
-    return glyph;
+    return lv::themeGlyph(QLatin1String(themeName), QPixmap(own), side, numGlyphs);
 }
 
 } // namespace
@@ -74,12 +63,13 @@ void TForm3::setUpQueryPage()
     Memo3->setMaxLength(lv::StatementMemo::DefaultMaxLength);
     Memo3->setText(QStringLiteral("\n"));
 
-    SpeedButton1->setGlyph(themeGlyph(QStringLiteral("edit-find"), 16, 1, QStyle::SP_FileDialogContentsView), 1);
-    SpeedButton11->setGlyph(themeGlyph(QStringLiteral("document-open"), 16, 2, QStyle::SP_DialogOpenButton), 2);
-    SpeedButton12->setGlyph(themeGlyph(QStringLiteral("document-save"), 16, 2, QStyle::SP_DialogSaveButton), 2);
-    SpeedButton13->setGlyph(themeGlyph(QStringLiteral("edit-clear"), 16, 2, QStyle::SP_LineEditClearButton), 2);
-    SpeedButton10->setGlyph(themeGlyph(QStringLiteral("system-run"), 16, 2, QStyle::SP_MediaPlay), 2);
-    SpeedButton6->setGlyph(themeGlyph(QStringLiteral("view-refresh"), 18, 2, QStyle::SP_BrowserReload), 2);
+    // The note tool bar's pictures serve here too.
+    SpeedButton1->setGlyph(glyph("edit-find", QStringLiteral(":/images/panel3/find.png"), 16, 1), 1);
+    SpeedButton11->setGlyph(glyph("document-open", QStringLiteral(":/images/panel3/open.png"), 16, 2), 2);
+    SpeedButton12->setGlyph(glyph("document-save", QStringLiteral(":/images/panel3/save.png"), 16, 2), 2);
+    SpeedButton13->setGlyph(glyph("edit-clear", QStringLiteral(":/images/panel3/clear.png"), 16, 2), 2);
+    SpeedButton10->setGlyph(glyph("system-run", QStringLiteral(":/images/querypage/run.png"), 16, 2), 2);
+    SpeedButton6->setGlyph(glyph("view-refresh", QStringLiteral(":/images/querypage/refresh.png"), 18, 2), 2);
 
     // Every control but the two labels follows the page's width.
     const lv::Anchors stretch = lv::Anchor::Left | lv::Anchor::Top | lv::Anchor::Right;

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AdresU.h"
 #include "splash.h"
 
 #include "os/SingleInstance.h"
@@ -7,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/WidgetApplication.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +39,7 @@ int runStartup(int argc, char** argv, const CreationList& windows)
     char* qtArgv[] = {programName, nullptr};
     lv::WidgetApplication qtApp(qtArgc, qtArgv);
     lv::Application app;
+    QApplication::setWindowIcon(TForm3::programIcon());
 
     // Held until the process ends; the kernel frees it then, also after a crash.
     lv::SingleInstanceGuard guard(QString::fromLatin1(singleInstanceName));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -278,8 +279,13 @@ void DBGrid::scrollToCurrentRow(ScrollHint hint)
     if (!set || !set->active())
         return;
     const QModelIndex target = m_model->index(set->currentDisplayRow(), qMax(0, currentIndex().column()));
-    if (target.isValid())
-        scrollTo(target, hint);
+    if (!target.isValid())
+        return;
+    // The hint places the row; a column wider than the grid stays scrolled
+    // where the user left it (centring it would hide the start of every text).
+    const int across = horizontalScrollBar()->value();
+    scrollTo(target, hint);
+    horizontalScrollBar()->setValue(across);
 }
 
 void DBGrid::paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)
@@ -456,6 +462,15 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Ctrl+Tab is the way out of a grid that takes Tab for its cells.
+        if (mods & Qt::ControlModifier) {
+            leaveGrid(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Up:
         if (plain || ctrl) {
             guarded([&] { moveToDisplayRow(set->currentDisplayRow() - 1); });
@@ -563,17 +578,19 @@ void DBGrid::moveToNextCell(bool forward)
 
 bool DBGrid::focusNextPrevChild(bool next)
 {
-    // Tab moves between the cells of the current row; past its last (or first)
-    // cell it moves the focus on to the window's next (or previous) control.
-    const QModelIndex current = currentIndex();
-    if (current.isValid()) {
-        const int column = current.column() + (next ? 1 : -1);
-        if (column >= 0 && column < m_model->columnCount()) {
-            setCurrentIndex(m_model->index(current.row(), column));
-            return true;
-        }
-    }
-    return QTableView::focusNextPrevChild(next);
+    // Tab moves between the cells, past the row's last (first) cell on to the
+    // next (previous) row; the focus stays in the grid.
+    DataSet* set = dataSet();
+    if (!set || !set->active())
+        return QTableView::focusNextPrevChild(next);
+    moveToNextCell(next);
+    return true;
+}
+
+void DBGrid::leaveGrid(bool forward)
+{
+    // The window's own tab order, as Tab would go without the grid.
+    QTableView::focusNextPrevChild(forward);
 }
 
 bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -614,6 +631,16 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab in the cell editor is the grid's Tab: the edit ends and the move
+    // settles the row, as a move from the grid itself does.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        if (editor == m_editor)
+            m_editor = nullptr;
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        setFocus(Qt::TabFocusReason);
+        moveToNextCell(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(editor);
     const bool typed = line && line->isModified();
     if (editor == m_editor)

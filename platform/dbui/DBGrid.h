@@ -81,6 +81,8 @@ public:
     // row's last (first) cell on to the next (previous) row, as Down (Up) moves;
     // the focus stays in the grid.
     void moveToNextCell(bool forward);
+    // Moves the focus on to the window's next (previous) control, as Ctrl+Tab does.
+    void leaveGrid(bool forward);
 
 Q_SIGNALS:
     // Called for every data cell while it is painted; the data set reads the painted row.

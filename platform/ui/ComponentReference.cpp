@@ -16,10 +16,6 @@ QWidget* findForm(const QString& name)
     for (QWidget* w : windows)
         if (w->objectName() == name)
             return w;
-    const QString className = QLatin1Char('T') + name;
-    for (QWidget* w : windows)
-        if (QLatin1String(w->metaObject()->className()) == className)
-            return w;
     return nullptr;
 }
 

@@ -8,9 +8,8 @@ class QWidget;
 namespace lv {
 
 // The window of that name among the application object's windows (or, with
-// none, the top-level widgets): the one whose object name it is, else the one
-// whose class is named "T" and the name, the program's rule for window
-// classes (window Form3, class TForm3). nullptr when there is none.
+// none, the top-level widgets): the one whose object name it is, the name its
+// layout gives it (window Form3 of class TForm3). nullptr when there is none.
 QWidget* findForm(const QString& name);
 
 // Resolves a reference "Window.Component" (or a bare window name) the way a

@@ -2,8 +2,40 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 namespace lv {
+
+namespace {
+
+// A panel asks for no width of its own: the bar gives it its width, and a text
+// wider than the panel is cut off at the panel's end instead of widening the
+// bar and with it the window.
+class StatusPanel : public QLabel
+{
+public:
+    explicit StatusPanel(QWidget* parent) : QLabel(parent) {}
+
+    QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        Qt::Alignment align = alignment();
+        // A text that does not fit starts at the panel's left edge and is cut at its end.
+        if (fontMetrics().horizontalAdvance(text()) > area.width())
+            align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        painter.setClipRect(area);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(align) | Qt::TextSingleLine, text());
+    }
+};
+
+} // namespace
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 {
@@ -12,7 +44,7 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 
 int StatusBar::addPanel(int width, Qt::Alignment alignment)
 {
-    auto* label = new QLabel(this);
+    auto* label = new StatusPanel(this);
     label->setObjectName(QStringLiteral("panel%1").arg(m_panels.size()));
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(alignment);
@@ -33,8 +65,10 @@ void StatusBar::relayout()
         if (last) {
             label->setMinimumWidth(0);
             label->setMaximumWidth(QWIDGETSIZE_MAX);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         } else {
             label->setFixedWidth(m_widths[i]);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         }
         addWidget(label, last ? 1 : 0);
         label->show();

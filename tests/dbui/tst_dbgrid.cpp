@@ -228,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(s.q().state(), lv::DataSetState::Browse);
     }
 
-    void tabMovesAlongTheRowThenLeavesTheGrid()
+    void tabMovesAlongTheCellsAndCtrlTabLeavesTheGrid()
     {
         Setup s;
         s.grid->addColumn(QStringLiteral("Category"), QStringLiteral("Kategori"), 80);
@@ -238,9 +238,48 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), s.grid);
         QCOMPARE(s.grid->currentIndex().column(), 1);
         QCOMPARE(s.q().recNo(), 1);
+        // Past the row's last cell the move goes on to the next row's first.
         QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.q().recNo(), 2);
+        QCOMPARE(s.grid->currentIndex().column(), 0);
+        QTest::keyClick(s.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.q().recNo(), 1);
+        QCOMPARE(s.grid->currentIndex().column(), 1);
+        QTest::keyClick(s.grid, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), s.other);
         QCOMPARE(s.q().recNo(), 1);
+        s.grid->setFocus();
+        QTest::keyClick(s.grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), s.other);
+    }
+
+    void tabOnTheLastRowStartsANewRowAndTabInACellMovesOn()
+    {
+        Setup s;
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(s.q().recNo(), 3);
+        QTest::keyClick(s.grid, Qt::Key_Tab);
+        QCOMPARE(s.q().state(), lv::DataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        // On the untouched new row Shift+Tab cancels it and goes back to the last row.
+        QTest::keyClick(s.grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(s.q().state(), lv::DataSetState::Browse);
+        QCOMPARE(s.q().recNo(), 3);
+        // Typed into a cell, Tab keeps the text and moves to the next row.
+        QTest::keyClick(s.grid, Qt::Key_Up);
+        QTest::keyClick(s.grid, Qt::Key_F2);
+        QVERIFY(s.grid->cellEditor());
+        s.grid->cellEditor()->selectAll();
+        QTest::keyClicks(s.grid->cellEditor(), QStringLiteral("Yeni"));
+        QTest::keyClick(s.grid->cellEditor(), Qt::Key_Tab);
+        QVERIFY(!s.grid->cellEditor());
+        QCOMPARE(QApplication::focusWidget(), s.grid);
+        QCOMPARE(s.q().recNo(), 3);
+        QCOMPARE(s.notes.stored(QStringLiteral("select Question from notbook where rowid = 2")).toString(),
+                 QStringLiteral("Yeni"));
     }
 
     void ownTabMoveGoesOnRowByRow()

@@ -8,13 +8,17 @@
 
 #include "db/DataSet.h"
 #include "ui/Application.h"
+#include "ui/ComponentReference.h"
 
 #include "ModalAnswer.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,6 +54,22 @@ int main(int argc, char** argv)
                 open << QString::fromLatin1(name);
         say(QStringLiteral("open=%1").arg(open.join(QLatin1Char(','))));
         QTimer::singleShot(0, Form3, []() { Form3->close(); });
+    };
+    // Once the last window stands: every window's name, and whether a
+    // reference by that name finds it.
+    const auto createLast = list.back().create;
+    list.back().create = [createLast](lv::Application& app) {
+        createLast(app);
+        QStringList names;
+        for (QWidget* w : app.ownedWindows())
+            names << w->objectName() + (lv::findForm(w->objectName()) == w ? QString() : QStringLiteral("(unfound)"));
+        say(QStringLiteral("windows=%1").arg(names.join(QLatin1Char(','))));
+        const QImage program = QApplication::windowIcon().pixmap(QSize(256, 256)).toImage();
+        const bool same = !program.isNull() && program == Form3->windowIcon().pixmap(QSize(256, 256)).toImage();
+        say(QStringLiteral("icon=%1x%2 %3")
+                .arg(program.width())
+                .arg(program.height())
+                .arg(same ? u"main window's"_s : u"other"_s));
     };
     const int code = runStartup(argc, argv, list);
     say(QStringLiteral("exit %1").arg(code));

@@ -4,6 +4,7 @@
 #include "knowledge_bank/splash.h"
 
 #include "ModalAnswer.h"
+#include "Painted.h"
 
 #include "ui/Application.h"
 #include "ui/ComboBox.h"
@@ -15,11 +16,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -57,7 +60,7 @@ private Q_SLOTS:
     void windowProperties()
     {
         auto* f = form();
-        QCOMPARE(f->objectName(), QStringLiteral("TForm3"));
+        QCOMPARE(f->objectName(), QStringLiteral("Form3"));
         QCOMPARE(f->windowTitle(), QStringLiteral("My Lorvessa v.1.2"));
         QVERIFY(f->isVisible());
         QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
@@ -73,6 +76,31 @@ private Q_SLOTS:
         QCOMPARE(f->StatusBar2->height(), 19);
     }
 
+    void outerSizeStaysWhateverTheClockShows()
+    {
+        auto* f = form();
+        const QRect area = f->screen()->geometry();
+        QTRY_VERIFY_WITH_TIMEOUT(!f->StatusBar2->panelText(1).isEmpty(), 3000);
+        QApplication::processEvents();
+        QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
+        // The longest names a date may carry, in Turkish and in English.
+        for (const QString& shown : {QStringLiteral("30 Ağustos 2026, Cumartesi   23:59:59"),
+                                     QStringLiteral("29 September 2027, Wednesday   23:59:59")}) {
+            f->StatusBar2->setPanelText(1, shown);
+            QApplication::processEvents();
+            QCOMPARE(f->frameGeometry().size(), QSize(640, 484));
+            QVERIFY(qAbs(f->frameGeometry().center().x() - area.center().x()) <= 1);
+            // Cut off at the bar's end: the panel shows the text's beginning and
+            // its ink runs on to the panel's edge.
+            QLabel* panel = f->StatusBar2->panel(1);
+            QVERIFY(panel->geometry().right() < f->StatusBar2->width());
+            const QRect inner = panel->contentsRect();
+            const QRect ink = lvtest::inkBox(lvtest::grabbed(panel), inner);
+            QVERIFY2(ink.left() - inner.left() <= 2, qPrintable(QString::number(ink.left())));
+            QVERIFY2(inner.right() - ink.right() <= 3, qPrintable(QString::number(ink.right())));
+        }
+    }
+
     void layoutTextsOfTheBoxes()
     {
         // What the boxes show when the creation handler stops before filling them.
@@ -84,6 +112,26 @@ private Q_SLOTS:
         QCOMPARE(layout.ComboBox1->count(), 0);
         QCOMPARE(layout.ComboBox2->count(), 0);
         QVERIFY(layout.DBRichEdit1->hideSelection());
+    }
+
+    void fileMenuDrawsItsSeparator()
+    {
+        auto* f = form();
+        f->Dosya1->popup(f->mapToGlobal(QPoint(0, f->MainMenu1->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(f->Dosya1));
+        const QRect line = f->Dosya1->actionGeometry(f->N1);
+        const QRect entry = f->Dosya1->actionGeometry(f->k1);
+        QVERIFY(line.height() > 0);
+        QVERIFY(line.top() >= entry.bottom());
+        // The separator's row holds a line of another colour than the menu's ground.
+        const QImage menu = lvtest::grabbed(f->Dosya1);
+        const QColor ground(menu.pixel(line.left() + 2, line.top()));
+        int drawn = 0;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            if (QColor(menu.pixel(line.center().x(), y)) != ground)
+                ++drawn;
+        f->Dosya1->close();
+        QVERIFY(drawn > 0);
     }
 
     void notesPageShownWithoutTabs()
@@ -196,6 +244,46 @@ private Q_SLOTS:
         }
     }
 
+    void enabledButtonsDrawTheirGlyphsInColour()
+    {
+        // Every enabled button with a picture, on the tool bars, the note's
+        // tool bar and both side pages, paints it as an enabled button's.
+        auto* f = form();
+        for (QWidget* page : {static_cast<QWidget*>(f->TabSheet6), static_cast<QWidget*>(f->TabSheet7)}) {
+            f->PageControl2->setCurrentWidget(page);
+            QApplication::processEvents();
+            for (QToolButton* button : f->findChildren<QToolButton*>()) {
+                if (!button->isVisible() || !button->isEnabled() || button->icon().isNull())
+                    continue;
+                // The picture alone, centred in the button.
+                const QString text = button->text();
+                const Qt::ToolButtonStyle style = button->toolButtonStyle();
+                button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+                const QImage image = lvtest::grabbed(button);
+                button->setToolButtonStyle(style);
+                button->setText(text);
+                const QSize icon = button->iconSize().boundedTo(button->size());
+                const QRect area(QPoint((image.width() - icon.width()) / 2, (image.height() - icon.height()) / 2),
+                                 icon);
+                QVERIFY2(!lvtest::paintedGreyed(image, area.adjusted(-1, -1, 1, 1)),
+                         qPrintable(button->objectName() + QLatin1Char(' ') + button->toolTip()));
+            }
+        }
+        f->PageControl2->setCurrentWidget(f->TabSheet6);
+    }
+
+    void theProgramsOwnIcon()
+    {
+        // The committed picture, compiled in, on the main window and the program.
+        const QImage committed(QStringLiteral(LORVESSA_SOURCE_DIR "/resources/lorvessa.png"));
+        QCOMPARE(committed.size(), QSize(256, 256));
+        QVERIFY(committed.hasAlphaChannel());
+        const QImage shown = form()->windowIcon().pixmap(QSize(256, 256)).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), committed.convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(TForm3::programIcon().pixmap(QSize(256, 256)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 committed.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void imageList()
     {
         auto* f = form();
@@ -296,6 +384,10 @@ private Q_SLOTS:
         QCOMPARE(f->PageControl2->width(), 204);
         QCOMPARE(f->PageControl2->minimumWidth(), 30);
         QCOMPARE(f->editorArea->minimumWidth(), 30);
+        // The splitter is painted navy over its height (the style draws its grip in the middle).
+        const QImage bar = lvtest::grabbed(f->Splitter1->handle(1));
+        for (int y : {2, bar.height() / 4, bar.height() * 3 / 4, bar.height() - 3})
+            QCOMPARE(QColor(bar.pixel(bar.width() / 2, y)), QColor(0, 0, 128));
         // The note editor covers the staging editor exactly; both stay usable.
         QCOMPARE(f->DBRichEdit1->geometry(), f->RichEdit1->geometry());
         QVERIFY(f->RichEdit1->isVisible());
@@ -325,6 +417,12 @@ private Q_SLOTS:
         QCOMPARE(f->Panel3->borderStyle(), lv::Panel::bsSingle);
         QCOMPARE(f->Panel6->bevelOuter(), lv::Panel::bvNone);
         QCOMPARE(f->Panel1->size(), QSize(138, 22));
+        // The meaning panel shows whole on the tool bar's band: the window
+        // paints every pixel of it, its lower border and last rows too.
+        const QImage window = lvtest::grabbed(f);
+        const QRect panel(f->Panel1->mapTo(f, QPoint(0, 0)), f->Panel1->size());
+        QVERIFY(window.rect().contains(panel));
+        QCOMPARE(window.copy(panel), lvtest::grabbed(f->Panel1));
         QCOMPARE(clientGeometry(f->RxLabel1).topLeft(), QPoint(10, 3));
     }
 
@@ -392,7 +490,9 @@ private Q_SLOTS:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == f->ComboBox1 || focus == f->ComboBox1->lineEdit());
         for (QWidget* next : expected) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The topic list takes Tab for its cells; Ctrl+Tab goes on from it.
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from, Qt::Key_Tab, from == f->DBGrid2 ? Qt::ControlModifier : Qt::NoModifier);
             QWidget* now = QApplication::focusWidget();
             const bool same = now == next || now->focusProxy() == next || next->focusProxy() == now ||
                               now->parentWidget() == next || next->parentWidget() == now;

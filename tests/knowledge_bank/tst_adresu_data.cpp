@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 #include "ModalAnswer.h"
+#include "Painted.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -40,7 +41,7 @@ void answerPasswordPrompts(const QStringList& passwords, std::shared_ptr<QString
         [passwords, log](QWidget* dialog) {
             QStringList open;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == QLatin1String("TForm3"))
+                if (w->objectName() == QLatin1String("Form3"))
                     for (const char* name : {"Query1", "tbIng", "Table1", "tburltext"})
                         if (auto* set = w->findChild<lv::DataSet*>(QString::fromLatin1(name)); set && set->active())
                             open << QString::fromLatin1(name);
@@ -86,6 +87,17 @@ class TestAdresUData : public QObject
     }
 
     static bool endsTheLoop(const std::function<void()>& action) { return lvtest::endsTheLoop(action, 3000); }
+
+    // The window over the notes "Konu 001" to "Konu <count>" alone.
+    TForm3* openNumberedNotes(int count)
+    {
+        QStringList many;
+        for (int i = 1; i <= count; ++i)
+            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
+        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
+        m_bank->addNotes(many);
+        return open();
+    }
 
     QString topic() { return m_form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
 
@@ -274,6 +286,21 @@ private Q_SLOTS:
         QVERIFY(f->isVisible());
         QVERIFY(f->Query1->active());
         QVERIFY(!f->tbIng->active()); // closed by step 2 before the failure
+    }
+
+    void theClockWaitsForTheWindowToStand()
+    {
+        // The creation handler's error box stays up longer than the clock's period.
+        m_bank->writeConfig(QStringLiteral("4821"), 0644);
+        whenModal([](QWidget* box) {
+            QTimer::singleShot(1600, box, [box]() { findButton(box, QStringLiteral("OK"))->click(); });
+        });
+        TForm3* f = open();
+        QCOMPARE(f->StatusBar2->panelText(1), QString());
+        QCOMPARE(lvtest::inkBox(lvtest::grabbed(f->StatusBar2->panel(1)),
+                                f->StatusBar2->panel(1)->contentsRect().adjusted(1, 1, -1, -1)),
+                 QRect());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->StatusBar2->panelText(1).isEmpty(), 3000);
     }
 
     void closeCommandsPostAPendingNote_data()
@@ -475,12 +502,7 @@ private Q_SLOTS:
 
     void aFoundNoteIsBroughtNearTheMiddle()
     {
-        QStringList many;
-        for (int i = 1; i <= 200; ++i)
-            many << QStringLiteral("Konu %1").arg(i, 3, 10, QLatin1Char('0'));
-        m_bank->exec(QStringLiteral("notbook.DB"), QStringLiteral("DELETE FROM notbook"));
-        m_bank->addNotes(many);
-        TForm3* f = open();
+        TForm3* f = openNumberedNotes(200);
         QTest::keyClicks(f->Edit1, QStringLiteral("konu 150"));
         QCOMPARE(f->Query1->recNo(), 150);
         const QRect cell = f->DBGrid2->visualRect(f->DBGrid2->model()->index(149, 0));
@@ -488,6 +510,60 @@ private Q_SLOTS:
         // The list scrolls by whole rows.
         QVERIFY2(qAbs(cell.center().y() - middle) <= 2 * cell.height(),
                  qPrintable(QStringLiteral("%1 vs %2").arg(cell.center().y()).arg(middle)));
+    }
+
+    void aFoundNoteKeepsTheStartOfTheTopicsInView()
+    {
+        TForm3* f = openNumberedNotes(60);
+        const QImage titleBefore = f->DBGrid2->horizontalHeader()->grab().toImage();
+        QTest::keyClicks(f->Edit1, QStringLiteral("konu 040"));
+        QCOMPARE(f->Query1->recNo(), 40);
+        // The column is wider than the list: the title "Konular" and the start
+        // of every topic stay where they were painted before the search.
+        QCOMPARE(f->DBGrid2->horizontalHeader()->grab().toImage(), titleBefore);
+        const QImage rows = f->DBGrid2->viewport()->grab().toImage();
+        const QRect cell = f->DBGrid2->visualRect(f->DBGrid2->model()->index(39, 0));
+        QVERIFY(cell.top() >= 0 && cell.bottom() < rows.height());
+        int firstInk = -1;
+        for (int x = 0; x < rows.width() && firstInk < 0; ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (QColor(rows.pixel(x, y)).lightness() < 100) {
+                    firstInk = x;
+                    break;
+                }
+        QVERIFY2(firstInk >= 0 && firstInk <= 6, qPrintable(QString::number(firstInk)));
+    }
+
+    void tabInTheTopicListMovesFromNoteToNote()
+    {
+        m_bank->addNotes({QStringLiteral("Delta"), QStringLiteral("Epsilon")});
+        TForm3* f = open();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->PageControl2->setCurrentWidget(f->TabSheet6);
+        f->DBGrid2->setFocus();
+        QTest::keyClick(f->DBGrid2, Qt::Key_Down);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Down);
+        QCOMPARE(topic(), QStringLiteral("Gamma"));
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab);
+        // On the last note a new one.
+        QCOMPARE(f->Query1->state(), lv::DataSetState::Insert);
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        QTest::keyClick(f->DBGrid2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(f->Query1->state(), lv::DataSetState::Browse);
+        QCOMPARE(topic(), QStringLiteral("Epsilon"));
+        QTest::keyClick(f->DBGrid2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
+        QCOMPARE(QApplication::focusWidget(), f->DBGrid2);
+        // Ctrl+Tab leaves the list for the next control of the tab order.
+        QTest::keyClick(f->DBGrid2, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f->Edit1);
+        QCOMPARE(f->PageControl2->currentWidget(), f->TabSheet6);
+        QCOMPARE(topic(), QStringLiteral("Delta"));
     }
 
     void navigatorButtonsOnTheNotes()

@@ -178,7 +178,10 @@ private Q_SLOTS:
         TBulfrm* w = openShown();
         w->DBGrid1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w->DBGrid1);
+        // The grid takes Tab for its cells; Ctrl+Tab leaves it.
         QTest::keyClick(w->DBGrid1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->DBGrid1);
+        QTest::keyClick(w->DBGrid1, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), w->Edit1);
         QTest::keyClick(w->Edit1, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w->DBGrid1);

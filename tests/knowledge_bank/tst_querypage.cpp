@@ -1,6 +1,7 @@
 #include "BlockingFiles.h"
 #include "MainWindowFixture.h"
 #include "ModalAnswer.h"
+#include "Painted.h"
 
 #include "db/StatementGuard.h"
 #include "dbui/DBEdit.h"
@@ -13,9 +14,11 @@
 #include "ui/StatementMemo.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTabBar>
 
 using lvtest::NoteRow;
 
@@ -159,6 +162,13 @@ class TestQueryPage : public QObject
 
     void setStatement(const QString& text) { f()->Memo3->setText(text); }
 
+    // The colour that the note editor paints where it shows no text.
+    QColor paintedEditorColour() const
+    {
+        const QImage image = lvtest::grabbed(f()->DBRichEdit1->viewport());
+        return QColor(image.pixel(image.width() - 6, image.height() - 6));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -247,6 +257,65 @@ private Q_SLOTS:
         QCOMPARE(f()->Memo3->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(m_fx->statement(), QStringLiteral("select * from notbook"));
         QCOMPARE(f()->editorColor(), m_fx->windowColor());
+    }
+
+    void sidePagesPaintTheWindowsFont()
+    {
+        // The window's font, as the text of every control beside the note
+        // paints it: its letters are as wide as that font draws them.
+        const QFont windowFont = f()->font();
+        QCOMPARE(windowFont.family(), QStringLiteral("MS Sans Serif"));
+        const QString word = QStringLiteral("Sözcük");
+        f()->Edit2->setText(word);
+        f()->Memo3->setText(word);
+        f()->Edit1->setText(word);
+        struct Painted
+        {
+            QWidget* page;
+            QWidget* control;
+            QString text;
+            QRect area; // where the text lies in the control's grab; empty: all of it
+        };
+        QRadioButton* kategori = f()->RadioGroup1->button(0);
+        const QList<Painted> controls = {
+            {f()->TabSheet7, f()->Label18, word, {}},
+            {f()->TabSheet7, f()->Label19, QStringLiteral("SQL Cümlesi"), {}},
+            {f()->TabSheet7, f()->Edit2, word, f()->Edit2->rect().adjusted(3, 3, -3, -3)},
+            {f()->TabSheet7, f()->Memo3->viewport(), word, {}},
+            {f()->TabSheet7, kategori, QStringLiteral("Kategori"), kategori->rect().adjusted(18, 0, 0, 0)},
+            {f()->TabSheet7, f()->RadioGroup1, QStringLiteral("Arama Alanı"),
+             QRect(0, 0, f()->RadioGroup1->width(), kategori->y() - 2)},
+            {f()->TabSheet7, f()->SpeedButton10, QStringLiteral("Sorgula"),
+             f()->SpeedButton10->rect().adjusted(f()->SpeedButton10->iconSize().width() + 6, 2, -2, -2)},
+            {f()->TabSheet7, f()->SpeedButton6, QStringLiteral("Tüm Veri"),
+             f()->SpeedButton6->rect().adjusted(f()->SpeedButton6->iconSize().width() + 6, 2, -2, -2)},
+            {f()->TabSheet6, f()->Edit1, word, f()->Edit1->rect().adjusted(3, 3, -3, -3)},
+            {f()->TabSheet6, f()->PageControl2->tabBar(), QStringLiteral("Liste"),
+             f()->PageControl2->tabBar()->tabRect(0).adjusted(2, 2, -2, -4)},
+        };
+        for (const Painted& c : controls) {
+            f()->PageControl2->setCurrentWidget(c.page);
+            QApplication::processEvents();
+            const QRect ink = lvtest::inkBox(lvtest::grabbed(c.control), c.area);
+            const QRect expected = lvtest::textInk(c.text, windowFont);
+            QVERIFY2(qAbs(ink.width() - expected.width()) <= 1,
+                     qPrintable(QStringLiteral("%1: %2 wide, the window's font %3")
+                                    .arg(c.control->objectName())
+                                    .arg(ink.width())
+                                    .arg(expected.width())));
+        }
+
+        // "Sözcük" lies at the page's top edge: the page shows all of its ink, dots included.
+        f()->PageControl2->setCurrentWidget(f()->TabSheet7);
+        QApplication::processEvents();
+        const QImage page = lvtest::grabbed(f()->TabSheet7);
+        const QRect label = f()->Label18->geometry();
+        const QRect area(label.left(), 0, label.width(), f()->Edit2->y());
+        QCOMPARE(lvtest::inkBox(page, area).height(), lvtest::textInk(word, windowFont).height());
+        const QPalette colours = f()->Label18->palette();
+        const QImage whole =
+            lvtest::textImage(word, windowFont, colours.color(QPalette::Window), colours.color(QPalette::WindowText));
+        QCOMPARE(lvtest::inkCount(page, area), lvtest::inkCount(whole));
     }
 
     void tabOrderOnThePage()
@@ -351,9 +420,11 @@ private Q_SLOTS:
     void coloursAfterHitMissAndAllNotes()
     {
         QCOMPARE(TForm3::foundRowsColor(), QColor(0xE8, 0xE8, 0xFF));
+        QCOMPARE(paintedEditorColour(), m_fx->windowColor());
         search(1, QStringLiteral("tar"));
         QVERIFY(clickSilently(f()->SpeedButton1));
         QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+        QCOMPARE(paintedEditorColour(), QColor(232, 232, 255));
 
         // A second search looks at all notes again, not at the first result.
         search(1, QStringLiteral("pure"));
@@ -365,12 +436,21 @@ private Q_SLOTS:
         QCOMPARE(seen->text, notFound);
         QVERIFY(m_fx->topics().isEmpty());
         QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+        QCOMPARE(paintedEditorColour(), QColor(232, 232, 255));
 
         QVERIFY(clickSilently(f()->SpeedButton6));
         QCOMPARE(m_fx->statement(), QStringLiteral("select * from notbook"));
         QCOMPARE(m_fx->topics(), allTopics());
         QCOMPARE(m_fx->currentTopic(), allTopics().first());
         QCOMPARE(f()->editorColor(), m_fx->windowColor());
+        QCOMPARE(paintedEditorColour(), m_fx->windowColor());
+    }
+
+    void freeStatementPaintsTheFoundRowsColour()
+    {
+        setStatement(QStringLiteral("select * from notbook"));
+        QVERIFY(clickSilently(f()->SpeedButton10));
+        QCOMPARE(paintedEditorColour(), QColor(232, 232, 255));
     }
 
     void allNotesBeforeAnySearch()
@@ -654,9 +734,11 @@ private Q_SLOTS:
 
     void engineFailuresOfSearchAndAllNotes()
     {
+        QCOMPARE(paintedEditorColour(), m_fx->windowColor());
         search(1, QStringLiteral("tar"));
         QVERIFY(clickSilently(f()->SpeedButton1));
         QCOMPARE(f()->editorColor(), TForm3::foundRowsColor());
+        QCOMPARE(paintedEditorColour(), QColor(232, 232, 255));
         // A statement that drops the notes table runs, then warns.
         setStatement(QStringLiteral("drop table notbook"));
         auto seen = clickAnswering(f()->SpeedButton10);

@@ -3,8 +3,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The real start-up over an alias folder: the main window's data sets open as
@@ -39,6 +39,11 @@ private Q_SLOTS:
         const QStringList out = run(bank, code);
         QCOMPARE(code, 0);
         QVERIFY2(out.contains(QStringLiteral("open=Query1,tbIng,Table1,tburltext")), qPrintable(out.join(u'|')));
+        // The windows carry their layouts' names, and references find them by those.
+        QVERIFY2(out.contains(QStringLiteral("windows=splashfrm,Form3,QRetiket,QRListForm,Bulfrm,anifrm")),
+                 qPrintable(out.join(u'|')));
+        // The program carries the main window's icon, the one of our own.
+        QVERIFY2(out.contains(QStringLiteral("icon=256x256 main window's")), qPrintable(out.join(u'|')));
     }
 
     void aMissingTableShowsTheApplicationErrorAndEnds_data()
