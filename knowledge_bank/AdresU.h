@@ -151,6 +151,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void loadLayout();
     void createComponents();
     void arrangeControls();
     void connectHandlers();
