@@ -11,7 +11,7 @@ function(lorvessa_add_test name)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-config/${name})
   set_tests_properties(${name} PROPERTIES
       TIMEOUT 600
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};${ARG_ENV}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LORVESSA_BUILD_DIR=${CMAKE_BINARY_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config/${name};${LORVESSA_SANITIZER_ENV};${ARG_ENV}")
 endfunction()
 
 # lorvessa_add_library(<name> [DEPS <targets...>])
@@ -59,4 +59,29 @@ function(lorvessa_component_registry target)
     set_property(GLOBAL APPEND PROPERTY LORVESSA_COMPONENT_REGISTRIES "${dir}")
     file(GENERATE OUTPUT ${dir}/components.ini CONTENT "[Classes]\n${entries}")
   endif()
+endfunction()
+
+# lorvessa_generated_code_is_system(<folder>)
+# Qt's generated code is not ours to fix: the layouts (ui_*.h) and the .moc
+# files that sources include come from a system include folder, and the
+# meta-object code compiled on its own keeps its warnings as warnings, for
+# every target in <folder> and below.
+function(lorvessa_generated_code_is_system folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(moc ${target} AUTOMOC)
+    get_target_property(uic ${target} AUTOUIC)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR NOT (moc OR uic))
+      continue()
+    endif()
+    get_target_property(binary ${target} BINARY_DIR)
+    target_include_directories(${target} SYSTEM PRIVATE ${binary}/${target}_autogen/include)
+    set_source_files_properties(${binary}/${target}_autogen/mocs_compilation.cpp DIRECTORY ${folder}
+                                PROPERTIES COMPILE_OPTIONS -Wno-error)
+  endforeach()
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    lorvessa_generated_code_is_system(${child})
+  endforeach()
 endfunction()
