@@ -61,6 +61,23 @@ function(lorvessa_component_registry target)
   endif()
 endfunction()
 
+# lorvessa_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
+# A libFuzzer target, built only with -DLORVESSA_FUZZ=ON and clang (see
+# tests/richtext). The sources under test are compiled into it, so the fuzzer
+# follows their branches; their classes' meta-objects come from the libraries.
+function(lorvessa_add_fuzzer name)
+  if(NOT (LORVESSA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
 # lorvessa_generated_code_is_system(<folder>)
 # Qt's generated code is not ours to fix: the layouts (ui_*.h) and the .moc
 # files that sources include come from a system include folder, and the

@@ -9,6 +9,8 @@ packages=(
   libsqlite3-dev libsodium-dev libjpeg-dev zlib1g-dev libbenchmark-dev
   dict-freedict-eng-tur
   xvfb xauth fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
+  # The fuzz targets (built on request with clang and its sanitizer runtimes).
+  clang libclang-rt-14-dev
 )
 
 missing=()
