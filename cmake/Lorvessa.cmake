@@ -25,6 +25,7 @@ function(lorvessa_add_test name)
       QT_QPA_PLATFORMTHEME= QT_STYLE_OVERRIDE= QT_SCALE_FACTOR= QT_SCREEN_SCALE_FACTORS= QT_FONT_DPI=
       QT_ENABLE_HIGHDPI_SCALING= XDG_CURRENT_DESKTOP= DESKTOP_SESSION= KDE_FULL_SESSION= GNOME_DESKTOP_SESSION_ID=
       BROWSER= LORVESSA_DB_CONFIG= LORVESSA_HELP_PATH=
+      ${LORVESSA_SANITIZER_ENV}
       ${ARG_ENV})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
 endfunction()
@@ -111,4 +112,46 @@ function(lorvessa_component_registry target)
     lorvessa_registry_text(text "${relative}")
     file(GENERATE OUTPUT ${dir}/components.ini CONTENT "${text}")
   endif()
+endfunction()
+
+# lorvessa_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
+# A libFuzzer target, built only with -DLORVESSA_FUZZ=ON and clang (see
+# tests/richtext). The sources under test are compiled into it, so the fuzzer
+# follows their branches; their classes' meta-objects come from the libraries.
+function(lorvessa_add_fuzzer name)
+  if(NOT (LORVESSA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# lorvessa_generated_code_is_system(<folder>)
+# Qt's generated code is not ours to fix: the layouts (ui_*.h) and the .moc
+# files that sources include come from a system include folder, and the
+# meta-object code compiled on its own keeps its warnings as warnings, for
+# every target in <folder> and below.
+function(lorvessa_generated_code_is_system folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(moc ${target} AUTOMOC)
+    get_target_property(uic ${target} AUTOUIC)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR NOT (moc OR uic))
+      continue()
+    endif()
+    get_target_property(binary ${target} BINARY_DIR)
+    target_include_directories(${target} SYSTEM PRIVATE ${binary}/${target}_autogen/include)
+    set_source_files_properties(${binary}/${target}_autogen/mocs_compilation.cpp DIRECTORY ${folder}
+                                PROPERTIES COMPILE_OPTIONS -Wno-error)
+  endforeach()
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    lorvessa_generated_code_is_system(${child})
+  endforeach()
 endfunction()

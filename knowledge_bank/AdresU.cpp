@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPointer>
 #include <QShortcut>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -98,10 +99,31 @@ QIcon TForm3::programIcon()
     return QIcon(QStringLiteral(":/lorvessa.png"));
 }
 
+void TForm3::loadLayout()
+{
+    // The layout builds a page before it adds it to its page control; when a
+    // hosted control on it cannot be created, that page has no parent yet and
+    // would outlive the window.
+    QList<QPointer<QWidget>> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        before << w;
+    try {
+        setupUi(this);
+    } catch (...) {
+        QList<QPointer<QWidget>> orphans;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && !w->parentWidget() && !before.contains(w))
+                orphans << w;
+        for (const QPointer<QWidget>& w : orphans)
+            delete w.data();
+        throw;
+    }
+}
+
 TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
 {
     initKnowledgeBankResources();
-    setupUi(this);
+    loadLayout();
     setWindowIcon(programIcon());
     createComponents();
     createDataComponents();

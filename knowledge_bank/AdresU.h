@@ -154,6 +154,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void loadLayout();
     void createComponents();
     void arrangeControls();
     void connectHandlers();

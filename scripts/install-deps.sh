@@ -10,6 +10,8 @@ packages=(
   dict-freedict-eng-tur
   xvfb xauth xdotool fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
   poppler-utils
+  # The fuzz targets (built on request with clang and its sanitizer runtimes).
+  clang libclang-rt-14-dev
 )
 
 missing=()

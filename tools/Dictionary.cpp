@@ -27,7 +27,10 @@ qint64 decodeNumber(const QByteArray& digits, bool* ok)
 {
     static const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     qint64 v = 0;
+    // Nine digits at most: a longer number would overflow before it is refused.
     *ok = !digits.isEmpty() && digits.size() < 10;
+    if (!*ok)
+        return 0;
     for (char c : digits) {
         const qsizetype d = alphabet.indexOf(c);
         if (d < 0) {

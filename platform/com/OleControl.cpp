@@ -6,10 +6,12 @@
 #include "ui/PageControl.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+
+#include <map>
+#include <memory>
 
 namespace lv {
 
@@ -18,16 +20,16 @@ namespace {
 const QString classNotRegistered = QStringLiteral("Class not registered");
 const QString classNotAvailable = QStringLiteral("ClassFactory cannot supply requested class");
 
-// Modules stay loaded until the program ends, as in-process servers do.
+// Modules stay loaded until the program ends, as in-process servers do: a
+// loader that is deleted leaves its module loaded, so the loaders go with the
+// program's other statics.
 QPluginLoader* loaderFor(const QString& module)
 {
-    static QHash<QString, QPluginLoader*> loaders;
-    auto it = loaders.find(module);
-    if (it != loaders.end())
-        return it.value();
-    auto* loader = new QPluginLoader(module);
-    loaders.insert(module, loader);
-    return loader;
+    static std::map<QString, std::unique_ptr<QPluginLoader>> loaders;
+    std::unique_ptr<QPluginLoader>& loader = loaders[module];
+    if (!loader)
+        loader = std::make_unique<QPluginLoader>(module);
+    return loader.get();
 }
 
 bool servesClass(const QJsonObject& metaData, const QUuid& classId)

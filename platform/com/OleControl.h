@@ -49,7 +49,7 @@ public:
     void setHeight(int height);
 
     QByteArray controlData() const { return m_controlData; }
-    void setControlData(const QByteArray& data) { m_controlData = data; }
+    void setControlData(const QByteArray& bytes) { m_controlData = bytes; }
     QString controlDataText() const;
     void setControlDataText(const QString& hex);
 

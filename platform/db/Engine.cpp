@@ -142,7 +142,7 @@ bool likeMatch(const std::u32string& pat, const unsigned char* t, int tlen)
                 if (want < 0x80) {
                     // Only these bytes can begin a character that folds to `want`: the letter in
                     // either case, and the lead bytes of İ ı (i), ſ (s) and the Kelvin sign (k).
-                    const unsigned char lower = (unsigned char)want;
+                    const unsigned char lower = static_cast<unsigned char>(want);
                     const unsigned char upper = (lower >= 'a' && lower <= 'z') ? lower - 32 : lower;
                     const bool special = want == 'i' || want == 's' || want == 'k';
                     // SQLite hands the text over NUL-terminated, so the C library's vectorised scan
@@ -237,7 +237,7 @@ QString fileUri(const QString& path, const char* mode)
     QByteArray out = "file:";
     for (char c : utf8) {
         if (c == '%' || c == '?' || c == '#')
-            out += '%' + QByteArray::number((unsigned char)c, 16).rightJustified(2, '0');
+            out += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
         else
             out += c;
     }

@@ -2,9 +2,21 @@
 
 namespace lv {
 
-// Not inline on purpose: the return address is then the code that raised the failure.
-__attribute__((noinline)) Exception::Exception(QString message)
-    : m_message(std::move(message)), m_what(m_message.toUtf8()), m_raiseAddress(__builtin_return_address(0))
+// Never inlined nor folded into its callers: the return address is then the
+// caller's own code.
+#if defined(__clang__)
+__attribute__((noinline))
+#else
+__attribute__((noipa))
+#endif
+const void*
+callerAddress()
+{
+    return __builtin_return_address(0);
+}
+
+Exception::Exception(QString message, const void* raisedAt)
+    : m_message(std::move(message)), m_what(m_message.toUtf8()), m_raiseAddress(raisedAt)
 {
 }
 

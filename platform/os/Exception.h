@@ -11,17 +11,22 @@ namespace lv {
 // boxes show ("Exception EDBEngineError in module ..."), and remembers the
 // code address that raised it so the start-up error box can name the module
 // and the offset inside it.
+// The address of the code that calls it. As the default argument of the
+// failures' constructor it runs in the function that raises the failure, so
+// the address lies there however the compiler inlines the constructors.
+const void* callerAddress();
+
 class Exception : public std::exception
 {
 public:
-    explicit Exception(QString message);
+    explicit Exception(QString message, const void* raisedAt = callerAddress());
     ~Exception() override;
 
     virtual QString className() const { return QStringLiteral("Exception"); }
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }
 
-    // Address of the code that constructed the failure.
+    // Address of the code that raised the failure.
     const void* raiseAddress() const { return m_raiseAddress; }
 
 private:

@@ -351,7 +351,7 @@ ReportDocument QuickRep::prepare()
     document.paperSizeMm = pageSizeMm();
     document.landscape = m_orientation == Landscape;
 
-    DataSet* data = m_dataSet;
+    DataSet* source = m_dataSet;
     // Opened for the run and closed again however the run ends.
     struct OpenedForRun
     {
@@ -362,18 +362,18 @@ ReportDocument QuickRep::prepare()
                 set->close();
         }
     } opened;
-    if (data && !data->active()) {
-        data->open();
-        opened.set = data;
+    if (source && !source->active()) {
+        source->open();
+        opened.set = source;
     }
 
     // The rows of the result; a row being inserted is not in the table yet.
     std::vector<int> rows;
-    if (data) {
-        const int count = data->displayRowCount();
+    if (source) {
+        const int count = source->displayRowCount();
         rows.reserve(size_t(count));
         for (int row = 0; row < count; ++row)
-            if (data->recNoOfDisplayRow(row) != -1)
+            if (source->recNoOfDisplayRow(row) != -1)
                 rows.push_back(row);
     }
     if (rows.empty() && !m_printIfEmpty)
@@ -428,7 +428,7 @@ ReportDocument QuickRep::prepare()
                 endPage(false);
                 startPage();
             }
-            DataSet::DisplayRowScope scope(data, row);
+            DataSet::DisplayRowScope scope(source, row);
             builder.printBand(detail, left + column * (columnWidth + m_columnSpaceMm), y, columnWidth);
             pageHasDetail = true;
             if (++column == m_columns) {

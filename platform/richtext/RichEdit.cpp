@@ -556,18 +556,18 @@ QByteArray RichEdit::selectionToRtf() const
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
-    auto* data = new QMimeData;
+    auto* mimeData = new QMimeData;
     // The desktop's clipboard text uses LF line ends.
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    data->setText(text);
+    mimeData->setText(text);
     if (!m_plainTextMode) {
         const QByteArray rtf = selectionToRtf();
-        data->setData(kRtfMime, rtf);
-        data->setData(kRtfMimeAlt, rtf);
+        mimeData->setData(kRtfMime, rtf);
+        mimeData->setData(kRtfMimeAlt, rtf);
     }
-    return data;
+    return mimeData;
 }
 
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const

@@ -35,7 +35,8 @@ namespace {
 void say(const QString& line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
-    ::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size()));
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 QString escaped(QString text)
@@ -101,12 +102,18 @@ std::uintptr_t moduleOffset(const void* address)
     return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 }
 
-[[gnu::noinline]] void failWithEngineError()
+// Small, so that its code stays within the test's window at any optimisation level.
+[[gnu::noinline]] void raiseEngineError()
 {
-    const std::uintptr_t offset = moduleOffset(reinterpret_cast<const void*>(&failWithEngineError));
+    throw lv::EDBEngineError(QStringLiteral("Table does not exist.\nFile: notbook.DB"));
+}
+
+void failWithEngineError()
+{
+    const std::uintptr_t offset = moduleOffset(reinterpret_cast<const void*>(&raiseEngineError));
     say(QStringLiteral("fn.offset=") + QStringLiteral("%1").arg(offset, 8, 16, QLatin1Char('0')).toUpper());
     answerErrorBox();
-    throw lv::EDBEngineError(QStringLiteral("Table does not exist.\nFile: notbook.DB"));
+    raiseEngineError();
 }
 
 template <class Window> CreationEntry entry(const char* name, bool isMain)

@@ -25,7 +25,8 @@ namespace {
 void say(const QString& line)
 {
     const QByteArray bytes = line.toUtf8() + '\n';
-    ::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size()));
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDOUT_FILENO, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void answerErrorBox()

@@ -42,7 +42,7 @@ public:
         app.setTitle(QStringLiteral("My Lorvessa"));
         form = std::make_unique<TForm3>();
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
+        (void)QTest::qWaitForWindowActive(form.get());
         editor = form->DBRichEdit1;
     }
 

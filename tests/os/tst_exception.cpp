@@ -2,6 +2,23 @@
 
 #include <QTest>
 
+#include <cstdint>
+
+namespace {
+
+[[gnu::noinline]] void raiseBase()
+{
+    throw lv::Exception(QStringLiteral("base"));
+}
+
+// Its constructor is the inherited one, two levels down.
+[[gnu::noinline]] void raiseEngineError()
+{
+    throw lv::EDBEngineError(QStringLiteral("engine"));
+}
+
+} // namespace
+
 class TestException : public QObject
 {
     Q_OBJECT
@@ -16,6 +33,28 @@ private Q_SLOTS:
             QVERIFY(e.raiseAddress() != nullptr);
             QVERIFY(dynamic_cast<const lv::EDatabaseError*>(&e) != nullptr);
         }
+    }
+
+    // The recorded address lies in the raising function whatever the
+    // optimisation level makes of the constructors.
+    void raiseAddressLiesInTheRaisingFunction_data()
+    {
+        QTest::addColumn<void*>("raiser");
+        QTest::newRow("own class") << reinterpret_cast<void*>(&raiseBase);
+        QTest::newRow("inherited constructor") << reinterpret_cast<void*>(&raiseEngineError);
+    }
+    void raiseAddressLiesInTheRaisingFunction()
+    {
+        QFETCH(void*, raiser);
+        const void* address = nullptr;
+        try {
+            reinterpret_cast<void (*)()>(raiser)();
+        } catch (const lv::Exception& e) {
+            address = e.raiseAddress();
+        }
+        const auto start = reinterpret_cast<std::uintptr_t>(raiser);
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        QVERIFY2(at > start && at - start < 0x400, qPrintable(QString::number(qint64(at - start))));
     }
 };
 

@@ -152,6 +152,22 @@ private Q_SLOTS:
             QVERIFY2(said.contains(message), qPrintable(said));
         }
     }
+
+    // An index line whose offset or length has more digits than a number can
+    // hold is skipped before it is computed; the lines around it still read.
+    void overlongNumbersAreSkipped()
+    {
+        QTemporaryDir dir;
+        const QString index = dir.filePath(QStringLiteral("words.index"));
+        const QString dict = dir.filePath(QStringLiteral("words.dict.dz"));
+        write(dict, gzip("apple\n1. elma\nbook\n kitap.\n"));
+        write(index, "apple\tA\tO\n"
+                     "pear\t00AdataSt9type_info\tB\n"
+                     "plum\tA\tzzzzzzzzzzzzzzzzzzzz\n"
+                     "book\tO\tN\n");
+        QCOMPARE(pairsOf(readDictionary(index, dict)),
+                 (QStringList{QStringLiteral("apple = elma"), QStringLiteral("book = kitap")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDictionary)

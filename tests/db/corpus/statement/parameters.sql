@@ -1,0 +1,2 @@
+SELECT * FROM notbook
+WHERE konu = :konu AND tarih > :tarih
