@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "dbui/DBRichEdit.h"
 #include "os/StrToInt.h"
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
 #include "ui/HandlerCall.h"
