@@ -62,16 +62,22 @@ function(lorvessa_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# lorvessa_add_folder_tests(LIBS <targets...> [ENV <VAR=value...>])
+# lorvessa_add_folder_tests([WITHOUT_WIDGETS] LIBS <targets...> [ENV <VAR=value...>])
 # One test executable per tst_*.cpp in the calling folder, named test_<folder>_<file>.
+# WITHOUT_WIDGETS leaves out tests/support, whose helpers need the widgets, so
+# that the tests of a library without widgets link none either.
 function(lorvessa_add_folder_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "WITHOUT_WIDGETS" "" "LIBS;ENV" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(support lv_test_support)
+  if(ARG_WITHOUT_WIDGETS)
+    set(support)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(test IN LISTS tests)
     get_filename_component(base ${test} NAME_WE)
     string(REGEX REPLACE "^tst_" "" base ${base})
-    lorvessa_add_test(test_${folder}_${base} SOURCES ${test} LIBS lv_test_support ${ARG_LIBS} ENV ${ARG_ENV})
+    lorvessa_add_test(test_${folder}_${base} SOURCES ${test} LIBS ${support} ${ARG_LIBS} ENV ${ARG_ENV})
   endforeach()
 endfunction()
 
@@ -116,7 +122,7 @@ endfunction()
 
 # lorvessa_add_fuzzer(<name> SOURCES <files...> [LIBS <targets...>])
 # A libFuzzer target, built only with -DLORVESSA_FUZZ=ON and clang (see
-# tests/richtext). The sources under test are compiled into it, so the fuzzer
+# tests/rtf). The sources under test are compiled into it, so the fuzzer
 # follows their branches; their classes' meta-objects come from the libraries.
 function(lorvessa_add_fuzzer name)
   if(NOT (LORVESSA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))

@@ -273,15 +273,13 @@ void TForm3::arrangeControls()
 
 void TForm3::connectHandlers()
 {
-    connect(k1, &QAction::triggered, this, [this]() { lv::callHandler([this]() { k1Click(); }); });
-    connect(ToolButton1, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton1Click(); }); });
-    connect(ToolButton30, &QToolButton::clicked, this,
-            [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
+    lv::connectHandler(k1, &QAction::triggered, this, &TForm3::k1Click);
+    lv::connectHandler(ToolButton1, &QToolButton::clicked, this, &TForm3::ToolButton1Click);
+    lv::connectHandler(ToolButton30, &QToolButton::clicked, this, &TForm3::ToolButton30Click);
     // The menu entry of the same name runs the tool button's command.
-    connect(ProgramHakknda1, &QAction::triggered, this,
-            [this]() { lv::callHandler([this]() { ToolButton30Click(); }); });
+    lv::connectHandler(ProgramHakknda1, &QAction::triggered, this, &TForm3::ToolButton30Click);
     connect(DBGrid2, &lv::DBGrid::drawColumnCell, this, &TForm3::DBGrid2DrawColumnCell);
-    connect(Edit1, &QLineEdit::textChanged, this, [this]() { lv::callHandler([this]() { Edit1Change(); }); });
+    lv::connectHandler(Edit1, &QLineEdit::textChanged, this, &TForm3::Edit1Change);
     setUpQueryPage();
     setUpWordLookup();
 }

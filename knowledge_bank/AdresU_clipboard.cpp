@@ -19,8 +19,7 @@ void TForm3::setUpNoteCommands()
     RichEdit1->setDefaultFont(font(), lv::rtf::DefaultCharset);
 
     auto onClick = [this](lv::SpeedButton* button, void (TForm3::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler]() { lv::callHandler([this, handler]() { (this->*handler)(); }); });
+        lv::connectHandler(button, &QAbstractButton::clicked, this, handler);
     };
     onClick(SpeedButton23, &TForm3::SpeedButton23Click);
     onClick(SpeedButton24, &TForm3::SpeedButton24Click);

@@ -33,11 +33,9 @@ void TForm3::connectExternalHandlers()
     lv::installHelpKey(this);
 
     const auto bind = [this](QToolButton* button, QAction* twin, void (TForm3::*handler)()) {
-        connect(button, &QToolButton::clicked, this,
-                [this, handler]() { lv::callHandler([this, handler]() { (this->*handler)(); }); });
+        lv::connectHandler(button, &QToolButton::clicked, this, handler);
         // The menu entries of like names run their twins' commands.
-        connect(twin, &QAction::triggered, this,
-                [this, handler]() { lv::callHandler([this, handler]() { (this->*handler)(); }); });
+        lv::connectHandler(twin, &QAction::triggered, this, handler);
     };
     bind(ToolButton14, MSWord1, &TForm3::ToolButton14Click);
     bind(ToolButton15, MSExcel1, &TForm3::ToolButton15Click);

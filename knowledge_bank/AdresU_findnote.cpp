@@ -14,9 +14,8 @@
 
 void TForm3::connectFindHandlers()
 {
-    connect(SpeedButton8, &QAbstractButton::clicked, this,
-            [this]() { lv::callHandler([this]() { SpeedButton8Click(); }); });
-    connect(FindDialog1, &lv::FindDialog::find, this, [this]() { lv::callHandler([this]() { FindDialog1Find(); }); });
+    lv::connectHandler(SpeedButton8, &QAbstractButton::clicked, this, &TForm3::SpeedButton8Click);
+    lv::connectHandler(FindDialog1, &lv::FindDialog::find, this, &TForm3::FindDialog1Find);
 }
 
 void TForm3::SpeedButton8Click()

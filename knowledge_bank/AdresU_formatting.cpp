@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "dbui/DBRichEdit.h"
 #include "os/StrToInt.h"
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 #include "ui/ComboBox.h"
 #include "ui/CommonDialogs.h"
 #include "ui/HandlerCall.h"
@@ -93,8 +93,7 @@ void TForm3::setupPanel3Glyphs()
 void TForm3::connectFormattingHandlers()
 {
     auto onClick = [this](lv::SpeedButton* button, void (TForm3::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler]() { lv::callHandler([this, handler]() { (this->*handler)(); }); });
+        lv::connectHandler(button, &QAbstractButton::clicked, this, handler);
     };
     onClick(SpeedButton29, &TForm3::SpeedButton29Click);
     onClick(SpeedButton30, &TForm3::SpeedButton30Click);

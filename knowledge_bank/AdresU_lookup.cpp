@@ -25,8 +25,7 @@ QString asciiLower(QString text)
 void TForm3::setUpWordLookup()
 {
     RxLabel1->setText(QString());
-    connect(DBRichEdit1, &lv::DBRichEdit::doubleClicked, this,
-            [this]() { lv::callHandler([this]() { DBRichEdit1DblClick(); }); });
+    lv::connectHandler(DBRichEdit1, &lv::DBRichEdit::doubleClicked, this, &TForm3::DBRichEdit1DblClick);
 }
 
 void TForm3::DBRichEdit1DblClick()

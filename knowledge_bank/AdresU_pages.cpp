@@ -42,12 +42,10 @@ void TForm3::connectPageHandlers()
 {
     lv::keepPageKeysAway(PageControl1);
     new ResizeEvents(this);
-    connect(ToolButton4, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton4Click(); }); });
-    connect(ToolButton5, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { ToolButton5Click(); }); });
-    connect(ToolButton10, &QToolButton::clicked, this,
-            [this]() { lv::callHandler([this]() { ToolButton10Click(); }); });
-    connect(ToolButton11, &QToolButton::clicked, this,
-            [this]() { lv::callHandler([this]() { ToolButton11Click(); }); });
+    lv::connectHandler(ToolButton4, &QToolButton::clicked, this, &TForm3::ToolButton4Click);
+    lv::connectHandler(ToolButton5, &QToolButton::clicked, this, &TForm3::ToolButton5Click);
+    lv::connectHandler(ToolButton10, &QToolButton::clicked, this, &TForm3::ToolButton10Click);
+    lv::connectHandler(ToolButton11, &QToolButton::clicked, this, &TForm3::ToolButton11Click);
 }
 
 void TForm3::ToolButton4Click()

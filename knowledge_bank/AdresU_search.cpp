@@ -86,8 +86,7 @@ void TForm3::setUpQueryPage()
     }
 
     const auto bind = [this](lv::SpeedButton* button, void (TForm3::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler]() { lv::callHandler([this, handler]() { (this->*handler)(); }); });
+        lv::connectHandler(button, &QAbstractButton::clicked, this, handler);
     };
     bind(SpeedButton1, &TForm3::SpeedButton1Click);
     bind(SpeedButton10, &TForm3::SpeedButton10Click);

@@ -14,8 +14,8 @@
 
 void TForm3::connectStatusHandlers()
 {
-    connect(Timer1, &QTimer::timeout, this, [this]() { lv::callHandler([this]() { Timer1Timer(); }); });
-    connect(ToolButton2, &QToolButton::clicked, this, [this]() { lv::callHandler([this]() { pucu1Click(); }); });
+    lv::connectHandler(Timer1, &QTimer::timeout, this, &TForm3::Timer1Timer);
+    lv::connectHandler(ToolButton2, &QToolButton::clicked, this, &TForm3::pucu1Click);
     connect(pucu1, &QAction::triggered, this, [this]() {
         // A menu entry's check mark is the handler's to set: the toggle that
         // a checkable action makes by itself is taken back first.

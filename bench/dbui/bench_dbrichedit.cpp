@@ -9,7 +9,7 @@
 #include "db/Query.h"
 #include "db/Session.h"
 #include "dbui/DBRichEdit.h"
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 
 #include "ShortRuns.h"
 
-#include "richtext/RtfFormat.h"
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
+#include "rtf/RtfFormat.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include "richtext/RichEdit.h"
 

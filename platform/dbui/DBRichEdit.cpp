@@ -5,7 +5,7 @@
 #include "db/Field.h"
 #include "os/CodePage1254.h"
 #include "os/Exception.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

@@ -1,7 +1,7 @@
 #include "RichEdit.h"
 
-#include "RtfReader.h"
-#include "RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include "os/CodePage1254.h"
 #include "os/Exception.h"

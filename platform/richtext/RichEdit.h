@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtfFormat.h"
+#include "rtf/RtfFormat.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "db/Field.h"
 #include "os/Exception.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QClipboard>
 #include <QScrollBar>

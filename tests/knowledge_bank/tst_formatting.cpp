@@ -5,7 +5,7 @@
 
 #include "db/Query.h"
 #include "dbui/DBRichEdit.h"
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 #include "ui/Application.h"
 #include "ui/ColorSelectDialog.h"
 #include "ui/ComboBox.h"

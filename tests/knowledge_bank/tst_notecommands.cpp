@@ -1,6 +1,6 @@
 #include "NoteWindow.h"
 
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 #include "ui/CommonDialogs.h"
 #include "ui/SpeedButton.h"
 

@@ -1,7 +1,7 @@
 #include "NoteWindow.h"
 #include "OfficeReader.h"
 
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 #include "ui/CommonDialogs.h"
 #include "ui/SpeedButton.h"
 

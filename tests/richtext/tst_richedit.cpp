@@ -1,9 +1,9 @@
+#include "../rtf/RtfDescribe.h"
 #include "BlockingFiles.h"
 #include "OfficeReader.h"
-#include "RtfDescribe.h"
 
 #include "richtext/RichEdit.h"
-#include "richtext/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include "os/CodePage1254.h"
 #include "os/Exception.h"

@@ -7,7 +7,7 @@
 //
 //   "C:[Verdana/162 10 b #ff0000]abc / L:[Verdana/162 8]d"
 
-#include "richtext/RtfFormat.h"
+#include "rtf/RtfFormat.h"
 
 #include <QBrush>
 #include <QTextBlock>

@@ -1,8 +1,8 @@
 // libFuzzer target for the RTF reader: any bytes must read without a crash,
 // a hang or unbounded memory, and what was read must survive the writer.
 
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>

@@ -1,8 +1,8 @@
 #include "RtfDescribe.h"
 
-#include "richtext/RtfFormat.h"
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
+#include "rtf/RtfFormat.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 // a regression test: every file reads without a failure, and what the
 // reader made of it writes and reads back to the same text.
 
-#include "richtext/RtfReader.h"
-#include "richtext/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QDir>
 #include <QFile>
