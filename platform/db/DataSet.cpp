@@ -1,10 +1,15 @@
 #include "db/DataSet.h"
 
 #include "db/CaseFold.h"
+#include "db/Connection.h"
 #include "db/DataSource.h"
-#include "db/Engine.h"
+#include "db/EngineError.h"
+#include "db/LikeMatcher.h"
+#include "db/ResultSet.h"
 #include "db/Session.h"
+#include "db/Statement.h"
 #include "db/StatementGuard.h"
+#include "db/StatementTokens.h"
 #include "os/Exception.h"
 
 #include <QDir>
@@ -20,13 +25,6 @@
 namespace lv {
 
 namespace {
-
-QString quoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 bool isWord(const SqlToken& t, const char* w)
 {
