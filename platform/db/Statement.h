@@ -15,7 +15,6 @@ public:
     Statement() = default;
     Statement(sqlite3* db, const QByteArray& sql); // raises the engine's error
     ~Statement();
-    Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
     Statement& operator=(Statement&& other) noexcept;
     sqlite3_stmt* get() const { return m_stmt; }
     explicit operator bool() const { return m_stmt != nullptr; }
