@@ -173,6 +173,18 @@ DataSet::DisplayRowScope::~DisplayRowScope()
 
 // --- DataSet ---
 
+template <typename TellLink, typename TellSource>
+void DataSet::tellLinks(const std::vector<DataSource*>& sources, TellLink tellLink, TellSource tellSource)
+{
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy) {
+        const auto links = s->m_links;
+        for (DataLink* l : links)
+            tellLink(l);
+        tellSource(s);
+    }
+}
+
 DataSet::DataSet(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<lv::DataSetState>();
@@ -183,13 +195,10 @@ DataSet::~DataSet()
     // Data sources outlive nothing of ours: tell them we are gone.
     const auto sources = m_dataSources;
     m_dataSources.clear();
-    for (DataSource* s : sources) {
+    for (DataSource* s : sources)
         s->m_dataSet = nullptr;
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->activeChanged();
-        Q_EMIT s->stateChanged();
-    }
+    tellLinks(
+        sources, [](DataLink* l) { l->activeChanged(); }, [](DataSource* s) { Q_EMIT s->stateChanged(); });
     m_result.reset();
     m_connection.reset();
 }
@@ -746,12 +755,8 @@ QStringList DataSet::fieldNames() const
 
 void DataSet::updateLinksData()
 {
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->updateData();
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->updateData(); }, [](DataSource*) {});
 }
 
 void DataSet::settle()
@@ -1129,13 +1134,7 @@ void DataSet::refresh()
     m_bof = m_eof = n == 0;
     Q_EMIT dataSetChanged();
     Q_EMIT currentRowChanged(m_current);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    notifyDataSetChanged();
 }
 
 // --- Telling the links ---
@@ -1158,37 +1157,26 @@ void DataSet::notifyActive()
     Q_EMIT dataSetChanged();
     Q_EMIT currentRowChanged(currentDisplayRow());
     Q_EMIT stateChanged(m_state);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->activeChanged();
-        Q_EMIT s->stateChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->activeChanged(); },
+        [](DataSource* s) {
+            Q_EMIT s->stateChanged();
+            Q_EMIT s->dataChanged(nullptr);
+        });
 }
 
 void DataSet::notifyDataSetChanged()
 {
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->dataSetChanged(); }, [](DataSource* s) { Q_EMIT s->dataChanged(nullptr); });
 }
 
 void DataSet::notifyScrolled(int distance)
 {
     Q_EMIT currentRowChanged(currentDisplayRow());
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetScrolled(distance);
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [distance](DataLink* l) { l->dataSetScrolled(distance); },
+        [](DataSource* s) { Q_EMIT s->dataChanged(nullptr); });
 }
 
 void DataSet::notifyRecordChanged(Field* field)
@@ -1197,25 +1185,16 @@ void DataSet::notifyRecordChanged(Field* field)
         Q_EMIT fieldChanged(field);
         Q_EMIT rowChanged(currentDisplayRow());
     }
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->recordChanged(field);
-        Q_EMIT s->dataChanged(field);
-    }
+    tellLinks(
+        m_dataSources, [field](DataLink* l) { l->recordChanged(field); },
+        [field](DataSource* s) { Q_EMIT s->dataChanged(field); });
 }
 
 void DataSet::notifyState()
 {
     Q_EMIT stateChanged(m_state);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->editingChanged();
-        Q_EMIT s->stateChanged();
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->editingChanged(); }, [](DataSource* s) { Q_EMIT s->stateChanged(); });
 }
 
 } // namespace lv
