@@ -6,6 +6,7 @@
 #include "db/Session.h"
 #include "db/Statement.h"
 #include "os/Exception.h"
+#include "os/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,16 @@ bool validTableName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[\\p{L}\\p{N}_]+$"));
     return re.match(name).hasMatch();
+}
+
+// A FIFO, a device or a link to one under a table's name is found too, so that
+// opening it is refused with a clear error instead of its table seeming missing
+// (or a statement that creates the table opening the FIFO as a new file).
+constexpr QDir::Filters tableFileFilter = QDir::Files | QDir::System | QDir::Hidden;
+
+bool isTableFileEntry(const QFileInfo& info)
+{
+    return info.exists() && !info.isDir();
 }
 
 QHash<QString, std::weak_ptr<Connection>>& registry()
@@ -123,11 +134,11 @@ QString Connection::findTableFile(const QString& name) const
     const QString wanted = QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".DB") : name;
     const QDir dir(m_folder);
     const QString exact = dir.filePath(wanted);
-    if (QFileInfo(exact).isFile())
+    if (isTableFileEntry(QFileInfo(exact)))
         return exact;
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    const QStringList entries = dir.entryList(tableFileFilter);
     for (const QString& entry : entries)
-        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0 && isTableFileEntry(QFileInfo(dir.filePath(entry))))
             return dir.filePath(entry);
     return QString();
 }
@@ -153,9 +164,11 @@ void Connection::raise(const QString& context) const
 
 void Connection::checkTableFile(const Schema& schema)
 {
+    // A FIFO in the folder would hold the open until something writes into it.
     QFile f(schema.path);
-    if (!f.open(QIODevice::ReadOnly))
-        engineError(QStringLiteral("Cannot open the table file: %1. File: %2").arg(f.errorString(), schema.path));
+    QString reason;
+    if (openRegularFile(f, &reason) != RegularFileRead::Read)
+        engineError(QStringLiteral("Cannot open the table file: %1. File: %2").arg(reason, schema.path));
     const QByteArray head = f.read(100);
     const qint64 size = f.size();
     if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
@@ -388,12 +401,13 @@ void Connection::attachNamedIn(const std::vector<SqlToken>& tokens)
         if (tok.text.isEmpty() || schemaNamed(tok.text))
             continue;
         if (!listed) {
-            entries = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+            entries = QDir(m_folder).entryList(tableFileFilter);
             listed = true;
         }
         const QString wanted = tok.text + QStringLiteral(".db");
         for (const QString& entry : entries) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+            if (entry.compare(wanted, Qt::CaseInsensitive) == 0 &&
+                isTableFileEntry(QFileInfo(QDir(m_folder).filePath(entry)))) {
                 attachTable(entry);
                 break;
             }
