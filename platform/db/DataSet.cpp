@@ -1,10 +1,15 @@
 #include "db/DataSet.h"
 
 #include "db/CaseFold.h"
+#include "db/Connection.h"
 #include "db/DataSource.h"
-#include "db/Engine.h"
+#include "db/EngineError.h"
+#include "db/LikeMatcher.h"
+#include "db/ResultSet.h"
 #include "db/Session.h"
+#include "db/Statement.h"
 #include "db/StatementGuard.h"
+#include "db/StatementTokens.h"
 #include "os/Exception.h"
 
 #include <QDir>
@@ -20,13 +25,6 @@
 namespace lv {
 
 namespace {
-
-QString quoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 bool isWord(const SqlToken& t, const char* w)
 {
@@ -158,6 +156,290 @@ LiveShape analyseLive(const std::vector<SqlToken>& t)
     return shape;
 }
 
+// The statement that an open runs, with what the engine needs to know of it.
+struct OpenStatement
+{
+    QString sql;
+    std::vector<SqlToken> tokens;
+    QString created; // the table file that a CREATE TABLE of it made
+};
+
+// Attaches the table files that the open reads and gives the statement to run: all
+// rows of the one table of a Table, or a Query's statement as written, with the new
+// file's schema named when it creates a table.
+OpenStatement attachTables(Connection& conn, const QString& tableName, bool readOnly, const QString& sql)
+{
+    OpenStatement st;
+    st.sql = sql;
+    if (!tableName.isEmpty()) {
+        Connection::Schema& schema = conn.attachTable(tableName, readOnly);
+        st.sql =
+            QStringLiteral("SELECT * FROM ") + quoteIdent(schema.name) + QLatin1Char('.') + quoteIdent(schema.name);
+        st.tokens = tokenizeSql(st.sql);
+    } else {
+        st.tokens = tokenizeSql(st.sql);
+        conn.attachNamedIn(st.tokens);
+        st.sql = conn.prepareCreate(st.sql, st.tokens, &st.created);
+        if (!st.created.isEmpty())
+            st.tokens = tokenizeSql(st.sql);
+    }
+    return st;
+}
+
+// The attached table that a statement of the live shape reads, or none.
+Connection::Schema* liveTable(Connection& conn, const std::vector<SqlToken>& tokens, const LiveShape& shape)
+{
+    if (!shape.ok)
+        return nullptr;
+    const SqlToken& tt = tokens[size_t(shape.tableToken)];
+    Connection::Schema* schema = conn.schemaNamed(tt.text);
+    if (schema && tt.kind == SqlToken::Quoted && tt.text.contains(QLatin1Char('.')))
+        schema = nullptr;
+    if (schema && shape.firstTableToken < 0 && schema->name.compare(tt.text, Qt::CaseInsensitive) != 0)
+        schema = nullptr;
+    return schema;
+}
+
+struct TableColumn
+{
+    QString name, type;
+    int pk;
+};
+
+// Columns of the table, in the table's order.
+std::vector<TableColumn> tableColumns(sqlite3* db, const QString& schema)
+{
+    std::vector<TableColumn> columns;
+    lv::Statement info(db,
+                       "PRAGMA " + quoteIdent(schema).toUtf8() + ".table_info(" + quoteIdent(schema).toUtf8() + ")");
+    while (info.step())
+        columns.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))),
+                           QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))),
+                           sqlite3_column_int(info.get(), 5)});
+    return columns;
+}
+
+// Rows are reached by the table's own row identity, never by their values. A column
+// may take the name "rowid" (then SQLite's other names for the identity still reach
+// it); a table WITHOUT ROWID has none (empty), and its result is read-only.
+QString rowIdentityName(sqlite3* db, const QString& schema, const std::vector<TableColumn>& columns)
+{
+    lv::Statement list(db,
+                       "PRAGMA " + quoteIdent(schema).toUtf8() + ".table_list(" + quoteIdent(schema).toUtf8() + ")");
+    const bool withoutRowid = list.step() && sqlite3_column_int(list.get(), 4) != 0;
+    if (withoutRowid)
+        return QString();
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        bool taken = false;
+        for (const auto& c : columns)
+            taken = taken || c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        if (!taken)
+            return QString::fromLatin1(name);
+    }
+    return QString();
+}
+
+// The table's columns that the statement selects, in its order; false when it names
+// one that the table does not have.
+bool selectedColumns(const LiveShape& shape, const std::vector<TableColumn>& columns,
+                     std::vector<const TableColumn*>& chosen)
+{
+    if (shape.star) {
+        for (const auto& c : columns)
+            chosen.push_back(&c);
+        return true;
+    }
+    for (const QString& name : shape.columns) {
+        const TableColumn* found = nullptr;
+        for (const auto& c : columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                found = &c;
+        if (!found)
+            return false;
+        chosen.push_back(found);
+    }
+    return true;
+}
+
+// A statement over one table's plain columns gives a live result: its rows read by
+// the table's row identity with the short columns, its long values when a row needs
+// them. The statement is rewritten to select so; any other statement stays as it is
+// and gives a read-only result.
+void makeLiveWherePossible(Connection& conn, OpenStatement& st, bool mayWrite, ResultSet& result)
+{
+    const LiveShape shape = analyseLive(st.tokens);
+    Connection::Schema* schema = liveTable(conn, st.tokens, shape);
+    if (!schema)
+        return;
+    sqlite3* db = conn.handle();
+    const std::vector<TableColumn> tableCols = tableColumns(db, schema->name);
+    int pkCount = 0;
+    for (const auto& c : tableCols)
+        pkCount += c.pk > 0 ? 1 : 0;
+    const QString identity = rowIdentityName(db, schema->name, tableCols);
+    std::vector<const TableColumn*> chosen;
+    const bool allFound = selectedColumns(shape, tableCols, chosen);
+    if (!allFound || tableCols.empty() || identity.isEmpty())
+        return;
+    QString select = QStringLiteral("SELECT ") + identity;
+    QString longSelect;
+    QString shortList;
+    for (const TableColumn* c : chosen) {
+        ColumnInfo info;
+        info.name = c->name;
+        info.declType = c->type;
+        const bool intKey =
+            pkCount == 1 && c->pk == 1 && c->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        describeColumn(info, intKey);
+        if (info.longValue) {
+            info.longSlot = result.longCount++;
+            longSelect += (longSelect.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(c->name);
+        } else {
+            info.slot = result.storedCount++;
+            shortList += QStringLiteral(", ") + quoteIdent(c->name);
+        }
+        result.columns.push_back(info);
+    }
+    const QString from = quoteIdent(schema->name) + QLatin1Char('.') + quoteIdent(schema->name);
+    const SqlToken& tt = st.tokens[size_t(shape.tableToken)];
+    select += shortList + QStringLiteral(" FROM ") + from + st.sql.mid(tt.end);
+    result.live = true;
+    result.writable = mayWrite && !schema->readOnly;
+    result.schema = schema->name;
+    result.table = schema->name;
+    result.rowIdentity = identity;
+    const QString byIdentity = QStringLiteral(" WHERE ") + identity + QStringLiteral(" = ?1");
+    if (result.longCount > 0)
+        result.longFetch = lv::Statement(
+            db, (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
+    result.rowFetch = lv::Statement(
+        db, (QStringLiteral("SELECT ") + identity + shortList + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
+    st.sql = select;
+}
+
+// A statement that failed takes back the table file that it created.
+void forgetCreatedFile(Connection& conn, const QString& created)
+{
+    if (!created.isEmpty())
+        conn.detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
+}
+
+using PreparedStatement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+// Prepares the one statement that the text may hold, under the guard. A failure is
+// raised in the guard's words or the engine's; a table that no file holds says where
+// its file was looked for.
+PreparedStatement prepareOne(Connection& conn, StatementGuard& guard, const OpenStatement& st)
+{
+    sqlite3* db = conn.handle();
+    const QByteArray utf8 = st.sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        guard.end();
+        QString text = guard.prepareFailure(QString::fromUtf8(sqlite3_errmsg(db)));
+        forgetCreatedFile(conn, st.created);
+        static const QRegularExpression noTable(QStringLiteral("^no such table: ([\\p{L}\\p{N}_]+)$"));
+        const auto m = noTable.match(text);
+        if (m.hasMatch())
+            text += QStringLiteral(". File: ") + QDir(conn.folder()).filePath(m.captured(1) + QStringLiteral(".DB"));
+        engineError(text);
+    }
+    if (!raw)
+        engineError(QStringLiteral("The statement is empty"));
+    PreparedStatement stmt(raw, sqlite3_finalize);
+    guard.checkKind(raw);
+    if (tail) {
+        for (const SqlToken& t : tokenizeSql(QString::fromUtf8(tail)))
+            if (!isPunct(t, ";"))
+                engineError(QStringLiteral("Only one statement can run at a time"));
+    }
+    return stmt;
+}
+
+// Binds the parameters in order; a statement with fewer places ignores the rest.
+void bindParameters(Connection& conn, sqlite3_stmt* stmt, const std::vector<QVariant>& parameters)
+{
+    const int paramCount = sqlite3_bind_parameter_count(stmt);
+    for (int p = 0; p < paramCount && p < int(parameters.size()); ++p) {
+        const QVariant& v = parameters[size_t(p)];
+        int brc;
+        if (!v.isValid() || v.isNull())
+            brc = sqlite3_bind_null(stmt, p + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            brc = sqlite3_bind_int64(stmt, p + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            brc = sqlite3_bind_double(stmt, p + 1, v.toDouble());
+        else {
+            const QByteArray t = v.toString().toUtf8();
+            brc = sqlite3_bind_text64(stmt, p + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                      SQLITE_UTF8);
+        }
+        if (brc != SQLITE_OK)
+            conn.raise();
+    }
+}
+
+// The columns of a read-only result, as the statement names and declares them.
+void describeResultColumns(sqlite3_stmt* stmt, ResultSet& result)
+{
+    const int columnCount = sqlite3_column_count(stmt);
+    for (int c = 0; c < columnCount; ++c) {
+        ColumnInfo info;
+        info.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char* decl = sqlite3_column_decltype(stmt, c);
+        info.declType = decl ? QString::fromUtf8(decl) : QString();
+        describeColumn(info, false);
+        info.longValue = false;
+        info.readOnly = true;
+        info.slot = result.storedCount++;
+        result.columns.push_back(info);
+    }
+}
+
+// Steps the statement to its end and stores every row. A failure, or a result that
+// outgrows the memory budget, takes the guard off before the engine cleans up, and is
+// raised in the engine's words.
+void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const QString& created, ResultSet& result)
+{
+    const int firstColumn = result.live ? 1 : 0;
+    const int storedEnd = firstColumn + result.storedCount;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            // What the stored row takes, counted here so that a statement without end
+            // stops at the budget instead of taking the machine's memory.
+            qint64 rowBytes = 16;
+            for (int c = firstColumn; c < storedEnd; ++c)
+                rowBytes += 9 + sqlite3_column_bytes(stmt, c);
+            try {
+                guard.addResultBytes(rowBytes);
+            } catch (...) {
+                sqlite3_reset(stmt);
+                guard.end();
+                forgetCreatedFile(conn, created);
+                throw;
+            }
+            result.appendStored(stmt, firstColumn, result.live ? sqlite3_column_int64(stmt, 0) : -1);
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            break;
+        const QString text = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
+        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        sqlite3_reset(stmt);
+        guard.end();
+        forgetCreatedFile(conn, created);
+        guard.checkStopped();
+        engineError(busy ? QStringLiteral("A table file is in use by another program and stayed locked; nothing "
+                                          "was changed. Try again in a moment")
+                         : text);
+    }
+    sqlite3_reset(stmt);
+}
+
 } // namespace
 
 // --- DisplayRowScope ---
@@ -175,6 +457,18 @@ DataSet::DisplayRowScope::~DisplayRowScope()
 
 // --- DataSet ---
 
+template <typename TellLink, typename TellSource>
+void DataSet::tellLinks(const std::vector<DataSource*>& sources, TellLink tellLink, TellSource tellSource)
+{
+    const std::vector<DataSource*> copy = sources;
+    for (DataSource* s : copy) {
+        const auto links = s->m_links;
+        for (DataLink* l : links)
+            tellLink(l);
+        tellSource(s);
+    }
+}
+
 DataSet::DataSet(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<lv::DataSetState>();
@@ -185,13 +479,10 @@ DataSet::~DataSet()
     // Data sources outlive nothing of ours: tell them we are gone.
     const auto sources = m_dataSources;
     m_dataSources.clear();
-    for (DataSource* s : sources) {
+    for (DataSource* s : sources)
         s->m_dataSet = nullptr;
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->activeChanged();
-        Q_EMIT s->stateChanged();
-    }
+    tellLinks(
+        sources, [](DataLink* l) { l->activeChanged(); }, [](DataSource* s) { Q_EMIT s->stateChanged(); });
     m_result.reset();
     m_connection.reset();
 }
@@ -259,250 +550,36 @@ void DataSet::doOpen()
 {
     if (m_databaseName.isEmpty())
         databaseError(QStringLiteral("No database alias given"));
-    OpenRequest req = openRequest();
-    Session& session = Session::defaultSession();
-    const QString folder = session.aliasPath(m_databaseName);
-    std::shared_ptr<Connection> conn = Connection::forFolder(folder);
+    const OpenRequest req = openRequest();
+    std::shared_ptr<Connection> conn = Connection::forFolder(Session::defaultSession().aliasPath(m_databaseName));
     struct Unpin
     {
         Connection* c;
         ~Unpin() { c->clearPins(); }
     } unpin{conn.get()};
-    sqlite3* db = conn->handle();
     auto result = std::make_unique<ResultSet>();
 
-    QString sql = req.sql;
-    std::vector<SqlToken> tokens;
-    QString created;
-    if (!req.tableName.isEmpty()) {
-        Connection::Schema& schema = conn->attachTable(req.tableName, req.readOnly);
-        sql = QStringLiteral("SELECT * FROM ") + quoteIdent(schema.name) + QLatin1Char('.') + quoteIdent(schema.name);
-        tokens = tokenizeSql(sql);
-    } else {
-        tokens = tokenizeSql(sql);
-        conn->attachNamedIn(tokens);
-        sql = conn->prepareCreate(sql, tokens, &created);
-        if (!created.isEmpty())
-            tokens = tokenizeSql(sql);
-    }
+    OpenStatement st = attachTables(*conn, req.tableName, req.readOnly, req.sql);
+    makeLiveWherePossible(*conn, st, req.wantLive && !req.readOnly, *result);
 
-    // Live shape: rows by rowid, long values read when needed.
-    const LiveShape shape = analyseLive(tokens);
-    Connection::Schema* schema = nullptr;
-    if (shape.ok) {
-        const SqlToken& tt = tokens[size_t(shape.tableToken)];
-        schema = conn->schemaNamed(tt.text);
-        if (schema && tt.kind == SqlToken::Quoted && tt.text.contains(QLatin1Char('.')))
-            schema = nullptr;
-        if (schema && shape.firstTableToken < 0 && schema->name.compare(tt.text, Qt::CaseInsensitive) != 0)
-            schema = nullptr;
-    }
-    if (schema) {
-        // Columns of the table, in the table's order.
-        struct TableColumn
-        {
-            QString name, type;
-            int pk;
-        };
-        std::vector<TableColumn> tableCols;
-        {
-            lv::Statement info(db, "PRAGMA " + quoteIdent(schema->name).toUtf8() + ".table_info(" +
-                                       quoteIdent(schema->name).toUtf8() + ")");
-            while (info.step())
-                tableCols.push_back(
-                    {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1))),
-                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 2))),
-                     sqlite3_column_int(info.get(), 5)});
-        }
-        int pkCount = 0;
-        for (const auto& c : tableCols)
-            pkCount += c.pk > 0 ? 1 : 0;
-        // Rows are reached by the table's own row identity, never by their values. A
-        // column may take the name "rowid" (then SQLite's other names for the identity
-        // still reach it); a table WITHOUT ROWID has none, and its result is read-only.
-        QString identity;
-        {
-            lv::Statement list(db, "PRAGMA " + quoteIdent(schema->name).toUtf8() + ".table_list(" +
-                                       quoteIdent(schema->name).toUtf8() + ")");
-            const bool withoutRowid = list.step() && sqlite3_column_int(list.get(), 4) != 0;
-            for (const char* name : {"rowid", "_rowid_", "oid"}) {
-                if (withoutRowid)
-                    break;
-                bool taken = false;
-                for (const auto& c : tableCols)
-                    taken = taken || c.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-                if (!taken) {
-                    identity = QString::fromLatin1(name);
-                    break;
-                }
-            }
-        }
-        std::vector<const TableColumn*> chosen;
-        bool allFound = true;
-        if (shape.star) {
-            for (const auto& c : tableCols)
-                chosen.push_back(&c);
-        } else {
-            for (const QString& name : shape.columns) {
-                const TableColumn* found = nullptr;
-                for (const auto& c : tableCols)
-                    if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                        found = &c;
-                if (!found) {
-                    allFound = false;
-                    break;
-                }
-                chosen.push_back(found);
-            }
-        }
-        if (allFound && !tableCols.empty() && !identity.isEmpty()) {
-            QString select = QStringLiteral("SELECT ") + identity;
-            QString longSelect;
-            QString shortList;
-            for (const TableColumn* c : chosen) {
-                ColumnInfo info;
-                info.name = c->name;
-                info.declType = c->type;
-                const bool intKey =
-                    pkCount == 1 && c->pk == 1 && c->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-                describeColumn(info, intKey);
-                if (info.longValue) {
-                    info.longSlot = result->longCount++;
-                    longSelect += (longSelect.isEmpty() ? QString() : QStringLiteral(", ")) + quoteIdent(c->name);
-                } else {
-                    info.slot = result->storedCount++;
-                    shortList += QStringLiteral(", ") + quoteIdent(c->name);
-                }
-                result->columns.push_back(info);
-            }
-            const QString from = quoteIdent(schema->name) + QLatin1Char('.') + quoteIdent(schema->name);
-            const SqlToken& tt = tokens[size_t(shape.tableToken)];
-            select += shortList + QStringLiteral(" FROM ") + from + sql.mid(tt.end);
-            result->live = true;
-            result->writable = req.wantLive && !schema->readOnly && !req.readOnly;
-            result->schema = schema->name;
-            result->table = schema->name;
-            result->rowIdentity = identity;
-            const QString byIdentity = QStringLiteral(" WHERE ") + identity + QStringLiteral(" = ?1");
-            if (result->longCount > 0)
-                result->longFetch = lv::Statement(
-                    db,
-                    (QStringLiteral("SELECT ") + longSelect + QStringLiteral(" FROM ") + from + byIdentity).toUtf8());
-            result->rowFetch = lv::Statement(
-                db, (QStringLiteral("SELECT ") + identity + shortList + QStringLiteral(" FROM ") + from + byIdentity)
-                        .toUtf8());
-            sql = select;
-        }
-    }
-
-    // Prepare: one statement only. A statement given as text is the user's own and runs
-    // guarded; the engine's reading of one table gets the memory budget only.
-    StatementGuard guard(db, req.tableName.isEmpty());
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &raw, &tail);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        guard.end();
-        QString text = guard.prepareFailure(QString::fromUtf8(sqlite3_errmsg(db)));
-        if (!created.isEmpty())
-            conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
-        // A table that no file holds: say where its file was looked for.
-        static const QRegularExpression noTable(QStringLiteral("^no such table: ([\\p{L}\\p{N}_]+)$"));
-        const auto m = noTable.match(text);
-        if (m.hasMatch())
-            text += QStringLiteral(". File: ") + QDir(conn->folder()).filePath(m.captured(1) + QStringLiteral(".DB"));
-        engineError(text);
-    }
-    if (!raw)
-        engineError(QStringLiteral("The statement is empty"));
-    struct Finalize
-    {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } fin{raw};
-    guard.checkKind(raw);
-    if (tail) {
-        for (const SqlToken& t : tokenizeSql(QString::fromUtf8(tail)))
-            if (!isPunct(t, ";"))
-                engineError(QStringLiteral("Only one statement can run at a time"));
-    }
-    const int paramCount = sqlite3_bind_parameter_count(raw);
-    for (int p = 0; p < paramCount && p < int(req.parameters.size()); ++p) {
-        const QVariant& v = req.parameters[size_t(p)];
-        int brc;
-        if (!v.isValid() || v.isNull())
-            brc = sqlite3_bind_null(raw, p + 1);
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            brc = sqlite3_bind_int64(raw, p + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            brc = sqlite3_bind_double(raw, p + 1, v.toDouble());
-        else {
-            const QByteArray t = v.toString().toUtf8();
-            brc =
-                sqlite3_bind_text64(raw, p + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        }
-        if (brc != SQLITE_OK)
-            conn->raise();
-    }
-    const bool writes = !sqlite3_stmt_readonly(raw);
-    const int columnCount = sqlite3_column_count(raw);
-    if (!result->live) {
-        for (int c = 0; c < columnCount; ++c) {
-            ColumnInfo info;
-            info.name = QString::fromUtf8(sqlite3_column_name(raw, c));
-            const char* decl = sqlite3_column_decltype(raw, c);
-            info.declType = decl ? QString::fromUtf8(decl) : QString();
-            describeColumn(info, false);
-            info.longValue = false;
-            info.readOnly = true;
-            info.slot = result->storedCount++;
-            result->columns.push_back(info);
-        }
-    }
-    const int firstColumn = result->live ? 1 : 0;
-    const int storedEnd = firstColumn + result->storedCount;
-    for (;;) {
-        rc = sqlite3_step(raw);
-        if (rc == SQLITE_ROW) {
-            // What the stored row takes, counted here so that a statement without end
-            // stops at the budget instead of taking the machine's memory.
-            qint64 rowBytes = 16;
-            for (int c = firstColumn; c < storedEnd; ++c)
-                rowBytes += 9 + sqlite3_column_bytes(raw, c);
-            try {
-                guard.addResultBytes(rowBytes);
-            } catch (...) {
-                sqlite3_reset(raw);
-                guard.end();
-                if (!created.isEmpty())
-                    conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
-                throw;
-            }
-            result->appendStored(raw, firstColumn, result->live ? sqlite3_column_int64(raw, 0) : -1);
-            continue;
-        }
-        if (rc == SQLITE_DONE)
-            break;
-        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-        sqlite3_reset(raw);
-        guard.end();
-        if (!created.isEmpty())
-            conn->detach(QFileInfo(created).completeBaseName()), QFile::remove(created);
-        guard.checkStopped();
-        engineError(busy ? QStringLiteral("A table file is in use by another program and stayed locked; nothing "
-                                          "was changed. Try again in a moment")
-                         : text);
-    }
-    sqlite3_reset(raw);
+    // A statement given as text is the user's own and runs guarded; the engine's
+    // reading of one table gets the memory budget only. The engine's own work above
+    // (attaching the files, reading the table's columns) runs before the guard.
+    StatementGuard guard(conn->handle(), req.tableName.isEmpty());
+    const PreparedStatement stmt = prepareOne(*conn, guard, st);
+    bindParameters(*conn, stmt.get(), req.parameters);
+    const bool writes = !sqlite3_stmt_readonly(stmt.get());
+    const int columnCount = sqlite3_column_count(stmt.get());
+    if (!result->live)
+        describeResultColumns(stmt.get(), *result);
+    readRows(*conn, guard, stmt.get(), st.created, *result);
     guard.finish();
+
     if (writes) {
-        conn->markWritten(tokens);
+        conn->markWritten(st.tokens);
         conn->flushProtected();
     }
-    statementRan(writes ? sqlite3_changes(db) : 0);
+    statementRan(writes ? sqlite3_changes(conn->handle()) : 0);
     if (columnCount == 0)
         engineError(QStringLiteral("Error creating cursor handle: the statement yields no result set"));
 
@@ -748,12 +825,8 @@ QStringList DataSet::fieldNames() const
 
 void DataSet::updateLinksData()
 {
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->updateData();
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->updateData(); }, [](DataSource*) {});
 }
 
 void DataSet::settle()
@@ -1131,13 +1204,7 @@ void DataSet::refresh()
     m_bof = m_eof = n == 0;
     Q_EMIT dataSetChanged();
     Q_EMIT currentRowChanged(m_current);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    notifyDataSetChanged();
 }
 
 // --- Telling the links ---
@@ -1160,37 +1227,26 @@ void DataSet::notifyActive()
     Q_EMIT dataSetChanged();
     Q_EMIT currentRowChanged(currentDisplayRow());
     Q_EMIT stateChanged(m_state);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->activeChanged();
-        Q_EMIT s->stateChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->activeChanged(); },
+        [](DataSource* s) {
+            Q_EMIT s->stateChanged();
+            Q_EMIT s->dataChanged(nullptr);
+        });
 }
 
 void DataSet::notifyDataSetChanged()
 {
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetChanged();
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->dataSetChanged(); }, [](DataSource* s) { Q_EMIT s->dataChanged(nullptr); });
 }
 
 void DataSet::notifyScrolled(int distance)
 {
     Q_EMIT currentRowChanged(currentDisplayRow());
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->dataSetScrolled(distance);
-        Q_EMIT s->dataChanged(nullptr);
-    }
+    tellLinks(
+        m_dataSources, [distance](DataLink* l) { l->dataSetScrolled(distance); },
+        [](DataSource* s) { Q_EMIT s->dataChanged(nullptr); });
 }
 
 void DataSet::notifyRecordChanged(Field* field)
@@ -1199,25 +1255,16 @@ void DataSet::notifyRecordChanged(Field* field)
         Q_EMIT fieldChanged(field);
         Q_EMIT rowChanged(currentDisplayRow());
     }
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->recordChanged(field);
-        Q_EMIT s->dataChanged(field);
-    }
+    tellLinks(
+        m_dataSources, [field](DataLink* l) { l->recordChanged(field); },
+        [field](DataSource* s) { Q_EMIT s->dataChanged(field); });
 }
 
 void DataSet::notifyState()
 {
     Q_EMIT stateChanged(m_state);
-    const auto sources = m_dataSources;
-    for (DataSource* s : sources) {
-        const auto links = s->m_links;
-        for (DataLink* l : links)
-            l->editingChanged();
-        Q_EMIT s->stateChanged();
-    }
+    tellLinks(
+        m_dataSources, [](DataLink* l) { l->editingChanged(); }, [](DataSource* s) { Q_EMIT s->stateChanged(); });
 }
 
 } // namespace lv

@@ -166,6 +166,10 @@ private:
     void updateLinksData(); // asks every link to write its edits back
     void moveToRow(int row);
     void setState(DataSetState state);
+    // Tells every link of every data source, then the source itself. The lists are
+    // copied first: a link may leave its source, or a source its data set, while told.
+    template <typename TellLink, typename TellSource>
+    static void tellLinks(const std::vector<DataSource*>& sources, TellLink tellLink, TellSource tellSource);
     void notifyActive();
     void notifyDataSetChanged();
     void notifyScrolled(int distance);

@@ -1,6 +1,7 @@
 #include "db/ProtectedTable.h"
 
 #include "os/Exception.h"
+#include "os/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -246,11 +247,18 @@ QByteArray encryptImage(const Header& header, const QByteArray& key, const QByte
     return out;
 }
 
+// Opens the container without waiting on a FIFO that stands in its place.
+void openContainer(QFile& f)
+{
+    QString reason;
+    if (openRegularFile(f, &reason) != RegularFileRead::Read)
+        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(reason, f.fileName()));
+}
+
 QByteArray readWhole(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(f.errorString(), path));
+    openContainer(f);
     return f.readAll();
 }
 
@@ -269,7 +277,7 @@ Cost minimalCost()
 bool isProtected(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (openRegularFile(f, nullptr) != RegularFileRead::Read)
         return false;
     return f.read(8) == QByteArray(kMagic, 8);
 }
@@ -277,8 +285,7 @@ bool isProtected(const QString& path)
 Header readHeader(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(f.errorString(), path));
+    openContainer(f);
     return parseHeader(f.read(kHeaderSize), path);
 }
 

@@ -1,6 +1,7 @@
 #include "db/StatementGuard.h"
 
-#include "db/Engine.h"
+#include "db/EngineError.h"
+#include "db/StatementTokens.h"
 
 #include <sqlite3.h>
 

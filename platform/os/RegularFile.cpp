@@ -18,34 +18,43 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-} // namespace
-
-RegularFileRead readRegularFile(const QString& fileName, qint64 maxBytes)
+// The open descriptor of a regular file, or -1 with the status and reason set.
+int openRegular(const QString& fileName, struct stat& st, RegularFileRead& result)
 {
-    RegularFileRead result;
     if (fileName.isEmpty()) {
         result.reason = errnoText(ENOENT);
-        return result;
+        return -1;
     }
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; for a
     // regular file it changes nothing.
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         result.reason = errnoText(errno);
-        return result;
+        return -1;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0) {
         result.reason = errnoText(errno);
         ::close(fd);
-        return result;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         result.status = RegularFileRead::NotRegular;
         result.reason = QStringLiteral("not a regular file");
         ::close(fd);
-        return result;
+        return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+RegularFileRead readRegularFile(const QString& fileName, qint64 maxBytes)
+{
+    RegularFileRead result;
+    struct stat st;
+    const int fd = openRegular(fileName, st, result);
+    if (fd < 0)
+        return result;
     if (st.st_size > maxBytes) {
         result.status = RegularFileRead::TooLarge;
         ::close(fd);
@@ -85,6 +94,26 @@ RegularFileRead readRegularFile(const QString& fileName, qint64 maxBytes)
     result.status = RegularFileRead::Read;
     result.bytes = std::move(bytes);
     return result;
+}
+
+RegularFileRead::Status openRegularFile(QFile& file, QString* reason)
+{
+    RegularFileRead result;
+    struct stat st;
+    const int fd = openRegular(file.fileName(), st, result);
+    if (fd >= 0) {
+        // Reads from the file wait as they do for any file.
+        if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            result.reason = errnoText(errno);
+        else if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return RegularFileRead::Read;
+        else
+            result.reason = file.errorString();
+        ::close(fd);
+    }
+    if (reason)
+        *reason = result.reason;
+    return result.status == RegularFileRead::NotRegular ? RegularFileRead::NotRegular : RegularFileRead::CannotOpen;
 }
 
 } // namespace lv

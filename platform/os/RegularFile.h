@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace lv {
 
 // Reads a whole file that the user or the configuration names. Only a regular
@@ -26,5 +28,10 @@ struct RegularFileRead
 };
 
 RegularFileRead readRegularFile(const QString& fileName, qint64 maxBytes);
+
+// Opens `file` (by its file name) for reading by the same rule, for a reader that
+// wants only part of a large file: Read when it is open, else CannotOpen or
+// NotRegular with the reason. Reads from the open file wait as usual.
+RegularFileRead::Status openRegularFile(QFile& file, QString* reason);
 
 } // namespace lv

@@ -471,6 +471,54 @@ private Q_SLOTS:
             QVERIFY(!watched->readerWaited());
     }
 
+    // A table file that is a FIFO would hold the open until something writes into
+    // it, whether a Table names it or a statement does (one that creates the table
+    // would take the FIFO for a new file). It is refused with the engine's error
+    // before SQLite or the protected-table reader opens it.
+    void tableFileThatIsNoRegularFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("statement"); // empty: a Table opens the file
+        const QString select = QStringLiteral("select * from English");
+        const QString create = QStringLiteral("create table English (Ing VARCHAR(60))");
+        QTest::newRow("FIFO, table") << false << QString();
+        QTest::newRow("FIFO, select") << false << select;
+        QTest::newRow("FIFO, create") << false << create;
+        QTest::newRow("link to a FIFO, table") << true << QString();
+        QTest::newRow("link to a FIFO, select") << true << select;
+        QTest::newRow("link to a FIFO, create") << true << create;
+    }
+    void tableFileThatIsNoRegularFileIsRefused()
+    {
+        QFETCH(bool, linked);
+        QFETCH(QString, statement);
+        lvtest::DbFolder folder;
+        const QString file = folder.file(QStringLiteral("English.DB"));
+        std::unique_ptr<lvtest::WatchedFifo> watched;
+        if (linked) {
+            watched = std::make_unique<lvtest::WatchedFifo>(folder.file(QStringLiteral("words.fifo")));
+            QVERIFY(QFile::link(folder.file(QStringLiteral("words.fifo")), file));
+        } else {
+            watched = std::make_unique<lvtest::WatchedFifo>(file);
+        }
+        QVERIFY(watched->made());
+        QString error;
+        if (!statement.isEmpty()) {
+            Query q;
+            q.setObjectName(QStringLiteral("Query1"));
+            q.setDatabaseName(QStringLiteral("Tolvane"));
+            q.sql().add(statement);
+            error = openError(q);
+            QVERIFY(!q.active());
+        } else {
+            auto t = wordTable();
+            error = openError(*t);
+            QVERIFY(!t->active());
+        }
+        QCOMPARE(error, QStringLiteral("Cannot open the table file: not a regular file. File: %1").arg(file));
+        QVERIFY(!watched->readerWaited());
+    }
+
     void wordTablePasswordSetting()
     {
         lvtest::DbFolder folder;

@@ -3,8 +3,8 @@
 
 #include "DbFixture.h"
 
-#include "db/Engine.h"
 #include "db/Query.h"
+#include "db/ResultSet.h"
 
 #include <QTest>
 

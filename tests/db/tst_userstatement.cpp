@@ -4,7 +4,7 @@
 
 #include "DbFixture.h"
 
-#include "db/Engine.h"
+#include "db/Connection.h"
 #include "db/ProtectedTable.h"
 #include "db/Query.h"
 #include "db/StatementGuard.h"

@@ -89,6 +89,33 @@ private Q_SLOTS:
         QVERIFY(!watched.readerWaited());
         QCOMPARE(read.status, lv::RegularFileRead::NotRegular);
         QVERIFY(read.bytes.isEmpty());
+        QFile file(path);
+        QString reason;
+        QCOMPARE(lv::openRegularFile(file, &reason), lv::RegularFileRead::NotRegular);
+        QVERIFY(!file.isOpen());
+        QCOMPARE(reason, QStringLiteral("not a regular file"));
+        QVERIFY(!watched.readerWaited());
+    }
+
+    // A reader that wants only the head of a large file opens it and reads what
+    // it needs, behind a link too.
+    void aRegularFileOpensForPartialReads()
+    {
+        const QByteArray bytes = QByteArray("SQLite format 3") + QByteArray(100000, 'x');
+        const QString path = write(QStringLiteral("table.db"), bytes);
+        const QString link = m_dir.filePath(QStringLiteral("table link.db"));
+        QVERIFY(QFile::link(path, link));
+        for (const QString& name : {path, link}) {
+            QFile file(name);
+            QCOMPARE(lv::openRegularFile(file, nullptr), lv::RegularFileRead::Read);
+            QCOMPARE(file.read(15), bytes.left(15));
+            QCOMPARE(file.size(), qint64(bytes.size()));
+            QCOMPARE(file.readAll(), bytes.mid(15));
+        }
+        QFile missing(m_dir.filePath(QStringLiteral("none")));
+        QString reason;
+        QCOMPARE(lv::openRegularFile(missing, &reason), lv::RegularFileRead::CannotOpen);
+        QVERIFY(!reason.isEmpty());
     }
 
     void aMissingFileCannotBeOpened()
