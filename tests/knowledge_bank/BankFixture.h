@@ -79,6 +79,14 @@ public:
             exec(QStringLiteral("notbook.DB"), sql);
     }
 
+    // One note a body, topics "Konu 1", "Konu 2"...; an invalid body stores NULL.
+    void addBodies(const QVariantList& bodies)
+    {
+        const QString sql = lvfixture::numberedNotesSql(bodies);
+        if (!sql.isEmpty())
+            exec(QStringLiteral("notbook.DB"), sql);
+    }
+
     void exec(const QString& table, const QString& sql)
     {
         QString error;

@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 #include "ModalAnswer.h"
 
 #include "knowledge_bank/AdresU.h"
@@ -33,17 +34,9 @@ class Window
 public:
     explicit Window(const QStringList& notes) : bank(QStringList())
     {
-        int n = 0;
-        for (QString body : notes) {
-            body.replace(QLatin1Char('\''), QStringLiteral("''"));
-            bank.exec(QStringLiteral("notbook.DB"),
-                      QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu %1', '%2')").arg(++n).arg(body));
-        }
+        bank.addBodies(QVariantList(notes.cbegin(), notes.cend()));
         app.setTitle(QStringLiteral("My Lorvessa"));
-        form = std::make_unique<TForm3>();
-        form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form.get());
-        editor = form->DBRichEdit1;
+        editor = form.open(lvfixture::MainWindow::Wait::Active)->DBRichEdit1;
     }
 
     void select(int start, int length)
@@ -79,7 +72,7 @@ public:
 
     lvtest::Bank bank;
     Application app;
-    std::unique_ptr<TForm3> form;
+    lvfixture::MainWindow form;
     DBRichEdit* editor = nullptr;
 };
 
