@@ -1,6 +1,5 @@
-#include "BankFixture.h"
-#include "MainWindow.h"
 #include "ModalAnswer.h"
+#include "NoteWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -25,16 +24,10 @@ namespace {
 
 // The main window over a temporary alias folder whose notes hold the given
 // bodies (plain text; CR LF starts a new paragraph).
-class Window
+class Window : public lvtest::NoteWindow
 {
 public:
-    explicit Window(const QStringList& notes) : bank(QStringList())
-    {
-        bank.addBodies(QVariantList(notes.cbegin(), notes.cend()));
-        app.setTitle(QStringLiteral("My Lorvessa"));
-        editor = form.open(lvfixture::MainWindow::Wait::Active)->DBRichEdit1;
-        dialog = form->FindDialog1;
-    }
+    explicit Window(const QStringList& notes) : NoteWindow(notes) { dialog = form->FindDialog1; }
 
     QLineEdit* box() const { return dialog->findChild<QLineEdit*>(QStringLiteral("findText")); }
     QCheckBox* matchCase() const { return dialog->findChild<QCheckBox*>(QStringLiteral("matchCase")); }
@@ -61,10 +54,6 @@ public:
 
     QPair<int, int> selection() const { return {editor->selStart(), editor->selLength()}; }
 
-    lvtest::Bank bank;
-    Application app;
-    lvfixture::MainWindow form;
-    DBRichEdit* editor = nullptr;
     FindDialog* dialog = nullptr;
 };
 
