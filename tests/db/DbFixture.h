@@ -24,7 +24,7 @@ namespace lvtest {
 // The notes query as the main window declares it: live, on the alias "Tolvane".
 using lvfixture::notesQuery;
 
-// The shared alias folder, its table files checked as a test expects.
+// The shared alias folder; what it fails to write fails the test.
 class DbFolder
 {
 public:
