@@ -1,5 +1,7 @@
 #include "NoteGenerator.h"
 
+#include "NotesTable.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -50,10 +52,9 @@ QString generateNotes(const QString& folder, int count)
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot create the notes table");
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                 "CREATE TABLE notbook (Category VARCHAR(30), Question VARCHAR(100), Answer TEXT); BEGIN",
-                 nullptr, nullptr, nullptr);
+    const QByteArray create =
+        "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;" + lvfixture::notesTableSql().toUtf8() + "; BEGIN";
+    sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO notbook VALUES (?1, ?2, ?3)", -1, &st, nullptr);
     const char* categories[] = {"Tarih", "Bilim", "Coğrafya", "Edebiyat", "Sağlık", "Bilgisayar", "Mutfak"};

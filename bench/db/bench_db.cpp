@@ -1,13 +1,13 @@
 // The notes store at scale, side by side with SQLite's own C API doing the same work.
 
+#include "AliasFolder.h"
 #include "NoteGenerator.h"
+#include "NotesTable.h"
 
 #include "db/Query.h"
-#include "db/Session.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,7 +19,7 @@ namespace {
 
 struct Bank
 {
-    QTemporaryDir dir;
+    lvfixture::AliasFolder dir;
     QString notes;
     int count = 0;
     qint64 shortBytes = 0; // UTF-8 bytes of Category and Question over all notes
@@ -34,11 +34,8 @@ Bank& bank()
                           ? qEnvironmentVariableIntValue("LORVESSA_BENCH_NOTES")
                           : 100000;
         bank->notes = lvbench::generateNotes(bank->dir.path(), bank->count);
-        QFile config(bank->dir.filePath(QStringLiteral("dbengine.ini")));
-        config.open(QIODevice::WriteOnly);
-        config.write("[Aliases]\nTolvane=" + bank->dir.path().toUtf8() + "\n");
-        config.close();
-        lv::Session::defaultSession().setConfigFile(config.fileName());
+        bank->dir.writeConfig();
+        bank->dir.pointSession();
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(bank->notes).constData(), &db);
         sqlite3_stmt* st = nullptr;
@@ -54,15 +51,7 @@ Bank& bank()
     return *b;
 }
 
-std::unique_ptr<lv::Query> notesQuery(const QString& sql)
-{
-    auto q = std::make_unique<lv::Query>();
-    q->setObjectName(QStringLiteral("Query1"));
-    q->setDatabaseName(QStringLiteral("Tolvane"));
-    q->setRequestLive(true);
-    q->sql().add(sql);
-    return q;
-}
+using lvfixture::notesQuery;
 
 // --- Opening "select * from notbook" and reaching the first row ---
 

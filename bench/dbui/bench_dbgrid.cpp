@@ -2,23 +2,19 @@
 // bound to it, painting a screen of rows, and jumping to the last row.
 //   QT_QPA_PLATFORM=offscreen build/bench/dbui/bench_dbgrid
 
-#include "tools/TableTool.h"
+#include "AliasFolder.h"
+#include "NotesTable.h"
+#include "SqliteFile.h"
 
 #include "db/DataSource.h"
 #include "db/Query.h"
-#include "db/Session.h"
 #include "dbui/DBGrid.h"
 #include "dbui/DataSetModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,28 +22,16 @@ struct Bank
 {
     explicit Bank(int rows)
     {
-        const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
-        lv::Session::defaultSession().setConfigFile(config);
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("notbook.DB"))).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE notbook (Category VARCHAR(30), Question VARCHAR(100), Answer TEXT); BEGIN;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO notbook VALUES ('Genel', ?1, ?2)", -1, &st, nullptr);
-        const std::string body(2000, 'x');
-        for (int i = 0; i < rows; ++i) {
-            const std::string topic = "Konu " + std::to_string(i);
-            sqlite3_bind_text(st, 1, topic.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, body.c_str(), -1, SQLITE_STATIC);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        dir.writeConfig();
+        dir.pointSession();
+        const QString notes = dir.file(QStringLiteral("notbook.DB"));
+        lvfixture::execSql(notes, lvfixture::notesTableSql());
+        const QByteArray body(2000, 'x');
+        lvfixture::insertRows(notes, QStringLiteral("INSERT INTO notbook VALUES ('Genel', ?1, ?2)"), rows, [&](int i) {
+            return QByteArrayList{"Konu " + QByteArray::number(i), body};
+        });
     }
-    QTemporaryDir dir;
+    lvfixture::AliasFolder dir;
 };
 
 struct Grid

@@ -3,23 +3,18 @@
 // The step that finds the last occurrence of a word is the dearest: it reads
 // the whole note. Run with QT_QPA_PLATFORM=offscreen.
 
-#include "knowledge_bank/AdresU.h"
-#include "tools/TableTool.h"
+#include "AliasFolder.h"
+#include "SqliteFile.h"
 
-#include "db/Session.h"
+#include "knowledge_bank/AdresU.h"
+
 #include "dbui/DBRichEdit.h"
 #include "ui/Application.h"
 #include "ui/FindDialog.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -31,31 +26,20 @@ struct Bank
 {
     explicit Bank(qsizetype bytes)
     {
-        const QString folder = dir.filePath(QStringLiteral("Tolvane"));
-        tabletool::createTables(folder);
-        const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        tabletool::writeConfig(config, QStringLiteral("Tolvane"), folder, QString(), true);
-        qputenv("LORVESSA_DB_CONFIG", QFile::encodeName(config));
-        lv::Session::defaultSession().reset();
-        lv::Session::defaultSession().setConfigFile(QString());
+        dir.createProgramTables();
+        dir.writeConfig();
+        dir.pointSessionByEnvironment();
 
         QString body;
         while (body.size() < bytes)
             body += QStringLiteral("Defterde yazılı bir satır daha, Işık ile İstanbul arasında.\r\n");
         body += QStringLiteral("kalem");
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(QDir(folder).filePath(QStringLiteral("notbook.DB"))).constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO notbook VALUES ('Genel', 'Uzun', ?1)", -1, &st, nullptr);
-        const QByteArray utf8 = body.toUtf8();
-        sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        lvfixture::insertRows(dir.file(QStringLiteral("notbook.DB")),
+                              QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Uzun', ?1)"), 1,
+                              [&](int) { return QByteArrayList{body.toUtf8()}; });
     }
-    ~Bank() { lv::Session::defaultSession().reset(); }
 
-    QTemporaryDir dir;
+    lvfixture::AliasFolder dir{lvfixture::AliasFolder::Layout::Subfolder};
 };
 
 void findLastWord(benchmark::State& state)

@@ -4,12 +4,12 @@
 // at the end of the table. Run with
 //   QT_QPA_PLATFORM=offscreen build/bench/knowledge_bank/bench_findwindow
 
-#include "tools/TableTool.h"
+#include "AliasFolder.h"
+#include "SqliteFile.h"
 
 #include "knowledge_bank/AdresU.h"
 #include "knowledge_bank/Unit1.h"
 
-#include "db/Session.h"
 #include "db/Table.h"
 #include "ui/Application.h"
 
@@ -18,58 +18,26 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <memory>
-#include <string>
 
 namespace {
-
-void exec(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
 
 // An alias folder with the tables the main window opens and `rows` web addresses.
 struct Bank
 {
     explicit Bank(int rows)
     {
-        const QString config = dir.filePath(QStringLiteral("dbengine.ini"));
-        tabletool::writeConfig(config, QStringLiteral("Tolvane"), dir.path(), QString(), true);
-        exec(dir.filePath(QStringLiteral("notbook.DB")),
-             "CREATE TABLE notbook (Category VARCHAR(30), Question VARCHAR(100), Answer TEXT);"
-             "INSERT INTO notbook VALUES ('Genel', 'Konu', '{\\rtf1 Konu}')");
-        exec(dir.filePath(QStringLiteral("English.DB")), "CREATE TABLE English (Ing VARCHAR(60), Tur VARCHAR(200))");
-        exec(dir.filePath(QStringLiteral("Urltext.db")),
-             "CREATE TABLE Urltext (URL VARCHAR(255), Aciklama VARCHAR(255))");
-
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("URL.DB"))).constData(), &db);
-        sqlite3_exec(db, "CREATE TABLE URL (URL VARCHAR(255)); BEGIN;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO URL VALUES (?1)", -1, &st, nullptr);
-        for (int i = 0; i < rows; ++i) {
-            const std::string url = "https://www.ornek" + std::to_string(i) + ".com.tr/sayfa";
-            sqlite3_bind_text(st, 1, url.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-
-        lv::Session::defaultSession().reset();
-        lv::Session::defaultSession().setConfigFile(config);
+        dir.writeConfig();
+        dir.createProgramTables();
+        dir.exec(QStringLiteral("notbook.DB"),
+                 QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu', '{\\rtf1 Konu}')"));
+        lvfixture::insertRows(
+            dir.file(QStringLiteral("URL.DB")), QStringLiteral("INSERT INTO URL VALUES (?1)"), rows,
+            [](int i) { return QByteArrayList{"https://www.ornek" + QByteArray::number(i) + ".com.tr/sayfa"}; });
+        dir.pointSession();
     }
-    QTemporaryDir dir;
+    lvfixture::AliasFolder dir;
 };
 
 std::unique_ptr<Bank> g_bank;

@@ -17,11 +17,7 @@ struct NotesQuery
     explicit NotesQuery(const QStringList& topics, bool live = true)
     {
         folder.makeNotes(topics);
-        query = std::make_unique<lv::Query>();
-        query->setObjectName(QStringLiteral("Query1"));
-        query->setDatabaseName(QStringLiteral("Tolvane"));
-        query->sql().add(QStringLiteral("select * from notbook"));
-        query->setRequestLive(live);
+        query = notesQuery(QStringLiteral("select * from notbook"), live);
         source = std::make_unique<lv::DataSource>();
         source->setDataSet(query.get());
     }

@@ -5,6 +5,7 @@
 // to take the focus.
 
 #include "../db/DbFixture.h"
+#include "SqliteFile.h"
 
 #include "db/DataSource.h"
 #include "db/Query.h"
@@ -27,16 +28,11 @@ public:
     // opens the query unless told not to.
     explicit NotesFixture(const QVariantList& answers, bool live = true, bool open = true)
     {
-        folder.exec(QStringLiteral("notbook.DB"),
-                    QStringLiteral("CREATE TABLE notbook (Category VARCHAR(30), Question VARCHAR(100), Answer TEXT)"));
+        folder.exec(QStringLiteral("notbook.DB"), lvfixture::notesTableSql());
         int n = 0;
         for (const QVariant& a : answers)
             setStored(++n, a, true);
-        query = std::make_unique<lv::Query>();
-        query->setObjectName(QStringLiteral("Query1"));
-        query->setDatabaseName(QStringLiteral("Tolvane"));
-        query->setRequestLive(live);
-        query->sql().add(QStringLiteral("select * from notbook"));
+        query = notesQuery(QStringLiteral("select * from notbook"), live);
         source.setDataSet(query.get());
 
         auto* layout = new QVBoxLayout(&window);
@@ -60,15 +56,9 @@ public:
     // Writes the stored Answer of note n (1-based) with SQLite itself, as another program would.
     void setStored(int n, const QVariant& answer, bool insert = false)
     {
-        QString value = QStringLiteral("NULL");
-        if (answer.isValid()) {
-            QString text = answer.toString();
-            text.replace(QLatin1Char('\''), QStringLiteral("''"));
-            value = QLatin1Char('\'') + text + QLatin1Char('\'');
-        }
+        const QString value = lvfixture::sqlValue(answer);
         if (insert)
-            folder.exec(QStringLiteral("notbook.DB"),
-                        QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu %1', %2)").arg(n).arg(value));
+            folder.exec(QStringLiteral("notbook.DB"), lvfixture::numberedNotesSql({answer}, n));
         else
             folder.exec(QStringLiteral("notbook.DB"),
                         QStringLiteral("UPDATE notbook SET Answer = %2 WHERE rowid = %1").arg(n).arg(value));

@@ -4,6 +4,8 @@
 // a word table written with SQLite itself.
 
 #include "../db/DbFixture.h"
+#include "MainWindow.h"
+#include "SqliteFile.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -30,11 +32,7 @@ struct WordPair
     QString tur;
 };
 
-inline QString sqlText(QString text)
-{
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
+using lvfixture::sqlText;
 
 class MainWindowFixture
 {
@@ -59,10 +57,7 @@ public:
         folder.exec(QStringLiteral("URL.DB"), QStringLiteral("CREATE TABLE URL (URL VARCHAR(255))"));
         folder.exec(QStringLiteral("Urltext.db"), QStringLiteral("CREATE TABLE Urltext (URL VARCHAR(255))"));
 
-        form = std::make_unique<TForm3>();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("main window not exposed");
+        form.open(lvfixture::MainWindow::Wait::Exposed);
         form->PageControl2->setCurrentWidget(form->TabSheet7);
     }
 
@@ -88,7 +83,7 @@ public:
     QColor windowColor() const { return QApplication::palette(form->DBRichEdit1).color(QPalette::Base); }
 
     DbFolder folder;
-    std::unique_ptr<TForm3> form;
+    lvfixture::MainWindow form;
 };
 
 } // namespace lvtest

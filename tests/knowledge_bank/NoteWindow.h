@@ -4,6 +4,7 @@
 // given bodies, for tests of the note tool bar's commands.
 
 #include "BankFixture.h"
+#include "MainWindow.h"
 #include "ModalAnswer.h"
 
 #include "knowledge_bank/AdresU.h"
@@ -27,23 +28,12 @@ public:
     // One note per body, topics "Konu 1", "Konu 2"...; a null body stores NULL.
     explicit NoteWindow(const QStringList& bodies) : bank(QStringList())
     {
-        int n = 0;
-        for (const QString& body : bodies) {
-            QString value = QStringLiteral("NULL");
-            if (!body.isNull()) {
-                QString quoted = body;
-                quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-                value = QLatin1Char('\'') + quoted + QLatin1Char('\'');
-            }
-            bank.exec(QStringLiteral("notbook.DB"),
-                      QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu %1', %2)").arg(++n).arg(value));
-        }
+        QVariantList answers;
+        for (const QString& body : bodies)
+            answers << (body.isNull() ? QVariant() : QVariant(body));
+        bank.addBodies(answers);
         app.setTitle(QStringLiteral("My Lorvessa"));
-        form = std::make_unique<TForm3>();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("The main window did not become active");
-        editor = form->DBRichEdit1;
+        editor = form.open(lvfixture::MainWindow::Wait::Active)->DBRichEdit1;
     }
 
     void select(int start, int length)
@@ -89,7 +79,7 @@ public:
 
     Bank bank;
     lv::Application app;
-    std::unique_ptr<TForm3> form;
+    lvfixture::MainWindow form;
     lv::DBRichEdit* editor = nullptr;
 };
 

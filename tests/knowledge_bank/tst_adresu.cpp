@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 #include "knowledge_bank/splash.h"
@@ -42,15 +43,12 @@ class TestAdresU : public QObject
 
     // The window opens its data sets as it is created.
     std::unique_ptr<lvtest::Bank> m_bank = std::make_unique<lvtest::Bank>();
-    std::unique_ptr<TForm3> m_form;
+    lvfixture::MainWindow m_form;
 
     TForm3* form()
     {
-        if (!m_form) {
-            m_form = std::make_unique<TForm3>();
-            if (!QTest::qWaitForWindowExposed(m_form.get()))
-                qWarning("main window not exposed");
-        }
+        if (!m_form)
+            m_form.open(lvfixture::MainWindow::Wait::Exposed);
         return m_form.get();
     }
 

@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 #include "ModalAnswer.h"
 #include "Painted.h"
 
@@ -76,15 +77,9 @@ class TestAdresUData : public QObject
     // Handlers' failures reach the application's default error display.
     std::unique_ptr<lv::Application> m_app;
     std::unique_ptr<Bank> m_bank;
-    std::unique_ptr<TForm3> m_form;
+    lvfixture::MainWindow m_form;
 
-    TForm3* open()
-    {
-        m_form = std::make_unique<TForm3>();
-        if (!QTest::qWaitForWindowExposed(m_form.get()))
-            qWarning("main window not exposed");
-        return m_form.get();
-    }
+    TForm3* open() { return m_form.open(lvfixture::MainWindow::Wait::Exposed); }
 
     static bool endsTheLoop(const std::function<void()>& action) { return lvtest::endsTheLoop(action, 3000); }
 

@@ -1,5 +1,5 @@
-#include "BankFixture.h"
 #include "ModalAnswer.h"
+#include "NoteWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -24,25 +24,10 @@ namespace {
 
 // The main window over a temporary alias folder whose notes hold the given
 // bodies (plain text; CR LF starts a new paragraph).
-class Window
+class Window : public lvtest::NoteWindow
 {
 public:
-    explicit Window(const QStringList& notes) : bank(QStringList())
-    {
-        int n = 0;
-        for (QString body : notes) {
-            body.replace(QLatin1Char('\''), QStringLiteral("''"));
-            bank.exec(QStringLiteral("notbook.DB"),
-                      QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu %1', '%2')").arg(++n).arg(body));
-        }
-        app.setTitle(QStringLiteral("My Lorvessa"));
-        form = std::make_unique<TForm3>();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("The main window did not become active");
-        editor = form->DBRichEdit1;
-        dialog = form->FindDialog1;
-    }
+    explicit Window(const QStringList& notes) : NoteWindow(notes) { dialog = form->FindDialog1; }
 
     QLineEdit* box() const { return dialog->findChild<QLineEdit*>(QStringLiteral("findText")); }
     QCheckBox* matchCase() const { return dialog->findChild<QCheckBox*>(QStringLiteral("matchCase")); }
@@ -69,10 +54,6 @@ public:
 
     QPair<int, int> selection() const { return {editor->selStart(), editor->selLength()}; }
 
-    lvtest::Bank bank;
-    Application app;
-    std::unique_ptr<TForm3> form;
-    DBRichEdit* editor = nullptr;
     FindDialog* dialog = nullptr;
 };
 

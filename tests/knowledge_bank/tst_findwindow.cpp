@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 #include "app/CreationList.h"
@@ -62,16 +63,13 @@ class TestFindWindow : public QObject
 
     std::unique_ptr<lv::Application> m_app;
     std::unique_ptr<Bank> m_bank;
-    std::unique_ptr<TForm3> m_form;
+    lvfixture::MainWindow m_form;
     std::unique_ptr<TBulfrm> m_find;
 
     // The main window first, then the find window that refers to it.
     TBulfrm* open()
     {
-        m_form = std::make_unique<TForm3>();
-        Form3 = m_form.get();
-        if (!QTest::qWaitForWindowExposed(m_form.get()))
-            qWarning("main window not exposed");
+        m_form.open(lvfixture::MainWindow::Wait::Exposed);
         m_find = std::make_unique<TBulfrm>();
         return m_find.get();
     }

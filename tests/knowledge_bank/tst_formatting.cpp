@@ -1,5 +1,5 @@
-#include "BankFixture.h"
 #include "ModalAnswer.h"
+#include "NoteWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -28,38 +28,16 @@ using namespace lv;
 namespace {
 
 // The main window over a temporary alias folder whose notes table holds the given bodies.
-class Window
+class Window : public lvtest::NoteWindow
 {
 public:
-    explicit Window(const QStringList& notes) : bank(QStringList())
-    {
-        int n = 0;
-        for (QString body : notes) {
-            body.replace(QLatin1Char('\''), QStringLiteral("''"));
-            bank.exec(QStringLiteral("notbook.DB"),
-                      QStringLiteral("INSERT INTO notbook VALUES ('Genel', 'Konu %1', '%2')").arg(++n).arg(body));
-        }
-        app.setTitle(QStringLiteral("My Lorvessa"));
-        form = std::make_unique<TForm3>();
-        form->activateWindow();
-        (void)QTest::qWaitForWindowActive(form.get());
-        editor = form->DBRichEdit1;
-    }
-
-    void select(int start, int length)
-    {
-        editor->setSelStart(start);
-        editor->setSelLength(length);
-    }
+    explicit Window(const QStringList& notes) : NoteWindow(notes) {}
 
     CharAttributes attributesOf(int start, int length)
     {
         select(start, length);
         return editor->selAttributes();
     }
-
-    // The stored Answer of note n as the table file holds it.
-    QString stored(int n) { return bank.text(QStringLiteral("SELECT Answer FROM notbook WHERE rowid = %1").arg(n)); }
 
     // Types into a box's edit field as the user does: every character a change.
     static void typeInto(ComboBox* box, const QString& text)
@@ -76,11 +54,6 @@ public:
         box->lineEdit()->end(false);
         QTest::keyClick(box->lineEdit(), last.toLatin1());
     }
-
-    lvtest::Bank bank;
-    Application app;
-    std::unique_ptr<TForm3> form;
-    DBRichEdit* editor = nullptr;
 };
 
 } // namespace

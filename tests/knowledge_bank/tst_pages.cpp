@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 #include "ModalAnswer.h"
 #include "RegistryCopy.h"
 
@@ -46,15 +47,12 @@ class TestPages : public QObject
 
     std::unique_ptr<lv::Application> m_app;
     std::unique_ptr<lvtest::Bank> m_bank;
-    std::unique_ptr<TForm3> m_form;
+    lvfixture::MainWindow m_form;
 
     TForm3* form()
     {
-        if (!m_form) {
-            m_form = std::make_unique<TForm3>();
-            if (!QTest::qWaitForWindowExposed(m_form.get()))
-                qWarning("main window not exposed");
-        }
+        if (!m_form)
+            m_form.open(lvfixture::MainWindow::Wait::Exposed);
         return m_form.get();
     }
 

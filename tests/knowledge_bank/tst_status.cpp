@@ -1,4 +1,5 @@
 #include "BankFixture.h"
+#include "MainWindow.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -33,10 +34,7 @@ public:
                 QStringLiteral("Beş")})
     {
         app.setTitle(QStringLiteral("My Lorvessa"));
-        form = std::make_unique<TForm3>();
-        form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qWarning("main window not active");
+        form.open(lvfixture::MainWindow::Wait::Active);
     }
 
     QString topic() const { return form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
@@ -49,7 +47,7 @@ public:
 
     lvtest::Bank bank;
     lv::Application app;
-    std::unique_ptr<TForm3> form;
+    lvfixture::MainWindow form;
 };
 
 bool focusIsOn(const QWidget* expected)
