@@ -29,12 +29,12 @@ namespace {
 class Window
 {
 public:
-    Window()
+    explicit Window(lvfixture::MainWindow::Wait wait = lvfixture::MainWindow::Wait::Active)
         : bank({QStringLiteral("Bir"), QStringLiteral("İki"), QStringLiteral("Üç"), QStringLiteral("Dört"),
                 QStringLiteral("Beş")})
     {
         app.setTitle(QStringLiteral("My Lorvessa"));
-        form.open(lvfixture::MainWindow::Wait::Active);
+        form.open(wait);
     }
 
     QString topic() const { return form->Query1->fieldByName(QStringLiteral("Question"))->asString(); }
@@ -88,7 +88,9 @@ class TestStatus : public QObject
 private Q_SLOTS:
     void atStart()
     {
-        Window w;
+        // Looked at before any event is handled: on a slow machine waiting for
+        // the window to become active can outlast the clock's first period.
+        Window w(lvfixture::MainWindow::Wait::Nothing);
         auto* f = w.form.get();
         QCOMPARE(f->StatusBar2->panelText(0), QString());
         QCOMPARE(f->StatusBar2->panelText(1), QString());
