@@ -106,7 +106,7 @@ class TestStartup : public QObject
         return true;
     }
 
-    std::unique_ptr<QProcess> startProgram(const Home& home)
+    std::unique_ptr<QProcess> startProgram(const Home& home, const QString& program = programPath())
     {
         QDir().mkpath(home.path(QStringLiteral("run")));
         QFile::setPermissions(home.path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -120,7 +120,7 @@ class TestStartup : public QObject
         env.insert(QStringLiteral("LORVESSA_DB_CONFIG"), home.config());
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lorvessa.startup.info=true"));
         process->setProcessEnvironment(env);
-        process->start(programPath(), {});
+        process->start(program, {});
         if (!process->waitForStarted(10000))
             return {};
         return process;
@@ -199,11 +199,43 @@ private Q_SLOTS:
         m_xserver.waitForFinished(10000);
     }
 
+    // The build's own install puts the program, its hosted controls, their
+    // registry and the help file under a prefix; the program runs from there.
+    static QString installedProgram(const QString& prefix)
+    {
+        QProcess install;
+        install.start(QStringLiteral(CMAKE_COMMAND),
+                      {QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), prefix});
+        if (!install.waitForFinished(120000) || install.exitCode() != 0) {
+            qWarning("%s", install.readAllStandardError().constData());
+            return QString();
+        }
+        return prefix + QStringLiteral("/bin/Tolvik");
+    }
+
+    void programComesUpWithTheFirstNote_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("in the build folder") << false;
+        QTest::newRow("installed") << true;
+    }
     void programComesUpWithTheFirstNote()
     {
+        QFETCH(bool, installed);
         Home home;
         QVERIFY(makeSampleBank(home));
-        auto program = startProgram(home);
+        QString path = programPath();
+        if (installed) {
+            path = installedProgram(home.path(QStringLiteral("prefix")));
+            QVERIFY(!path.isEmpty());
+            // Nothing of the build folder beside it: the modules come from lib/lorvessa.
+            QVERIFY(!QFile::exists(home.path(QStringLiteral("prefix/bin/components.ini"))));
+            QVERIFY(QFile::exists(home.path(QStringLiteral("prefix/lib/lorvessa/components.ini"))));
+            QVERIFY(QFile::exists(home.path(QStringLiteral("prefix/share/lorvessa/Halvern.hlp"))));
+            QVERIFY(QFile::exists(home.path(QStringLiteral("prefix/share/applications/lorvessa.desktop"))));
+            QVERIFY(QFile::exists(home.path(QStringLiteral("prefix/share/icons/hicolor/256x256/apps/lorvessa.png"))));
+        }
+        auto program = startProgram(home, path);
         QVERIFY(program);
         QByteArray seen;
         const QString topic = tabletool::sampleNotes().front().question;
