@@ -346,7 +346,7 @@ private Q_SLOTS:
         QByteArray seen;
         QVERIFY2(waitForLine(*first, "loop", seen), seen.constData());
         if (killed) {
-            ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+            first->kill(); // SIGKILL
             QVERIFY(first->waitForFinished(10000));
             QCOMPARE(first->exitStatus(), QProcess::CrashExit);
         } else {

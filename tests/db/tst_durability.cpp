@@ -50,7 +50,9 @@ private Q_SLOTS:
         }
         // Kill in the middle of whatever it is doing now, a few microseconds on.
         QThread::usleep(lvtest::testRandom().bounded(0, 3000));
-        ::kill(pid_t(child.processId()), SIGKILL);
+        // SIGKILL; a raw kill() of processId() would signal the whole process
+        // group once the child has ended and its id reads 0.
+        child.kill();
         QVERIFY(child.waitForFinished());
         pending += child.readAllStandardOutput();
         for (const QByteArray& line : pending.split('\n'))

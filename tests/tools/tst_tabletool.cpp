@@ -106,9 +106,12 @@ bool startTool(QProcess& p, const QStringList& args, bool stopBeforeRename)
     return true;
 }
 
+// QProcess::kill() is SIGKILL, and does nothing once the tool has ended; a
+// raw kill() of processId() would then signal pid 0, the whole process group
+// of the test and of whatever started it.
 void killTool(QProcess& p)
 {
-    ::kill(pid_t(p.processId()), SIGKILL);
+    p.kill();
     p.waitForFinished(30000);
 }
 
