@@ -318,6 +318,31 @@ private Q_SLOTS:
         QCOMPARE(lvtest::inkCount(page, area), lvtest::inkCount(whole));
     }
 
+    // The page control's tabs are buttons: each framed in the palette's dark
+    // colour, the current one pressed (the palette's mid colour), the other
+    // raised (the button colour); they follow the current page.
+    void sidePageTabsAreDrawnAsButtons()
+    {
+        QTabBar* tabs = f()->PageControl2->tabBar();
+        const QPalette colours = tabs->palette();
+        for (QWidget* page : {static_cast<QWidget*>(f()->TabSheet7), static_cast<QWidget*>(f()->TabSheet6)}) {
+            f()->PageControl2->setCurrentWidget(page);
+            QApplication::processEvents();
+            const QImage painted = lvtest::grabbed(tabs);
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect tab = tabs->tabRect(i);
+                // The blanks after the caption leave the tab's right part bare.
+                const QPoint ground(tab.right() - 6, tab.center().y());
+                const QPoint frame(tab.left(), tab.center().y());
+                const QColor expected = i == f()->PageControl2->currentIndex() ? colours.color(QPalette::Mid)
+                                                                               : colours.color(QPalette::Button);
+                QCOMPARE(painted.pixelColor(ground).rgb(), expected.rgb());
+                QCOMPARE(painted.pixelColor(frame).rgb(), colours.color(QPalette::Dark).rgb());
+            }
+            QVERIFY(colours.color(QPalette::Mid) != colours.color(QPalette::Button));
+        }
+    }
+
     void tabOrderOnThePage()
     {
         f()->activateWindow();
