@@ -77,6 +77,8 @@ int encodeUnit(int codePage, char16_t unit)
 {
     if (unit < 0x80)
         return unit;
+    if (codePage == 0)
+        return -1;
     const uint8_t b = reverse(codePage).bytes[unit];
     return b ? b : -1;
 }

@@ -19,7 +19,8 @@ int charsetOfCodePage(int codePage);
 
 char16_t decodeByte(int codePage, unsigned char byte);
 
-// The byte for a UTF-16 unit in the code page, or -1 when it has none.
+// The byte for a UTF-16 unit in the code page, or -1 when it has none. Code
+// page 0 is none at all: only ASCII has a byte there.
 int encodeUnit(int codePage, char16_t unit);
 
 } // namespace lv::rtf

@@ -207,7 +207,7 @@ void Writer::text(QStringView s, int codePage)
             m_body.append(char(ch));
             continue;
         }
-        const int b = codePage ? rtf::encodeUnit(codePage, ch) : -1;
+        const int b = rtf::encodeUnit(codePage, ch);
         if (b >= 0) {
             const char esc[4] = {'\\', '\'', hex[(b >> 4) & 0xF], hex[b & 0xF]};
             m_body.append(esc, 4);
@@ -232,7 +232,7 @@ void Writer::appendName(QByteArray& out, const QString& name, int codePage)
             out.append('\\').append(char(ch));
         } else if (ch < 0x80) {
             out.append(char(ch));
-        } else if (const int b = codePage ? rtf::encodeUnit(codePage, ch) : -1; b >= 0) {
+        } else if (const int b = rtf::encodeUnit(codePage, ch); b >= 0) {
             out.append("\\'").append(hex[(b >> 4) & 0xF]).append(hex[b & 0xF]);
         } else {
             out.append("\\u").append(QByteArray::number(ch > 0x7FFF ? int(ch) - 65536 : int(ch))).append('?');

@@ -353,8 +353,6 @@ ColorSelectDialog::ColorSelectDialog(QWidget* parent)
         showColor(fromHsl(hue, sat, m_lum), true);
     });
     connect(m_luminance, &QSlider::valueChanged, this, [this](int lum) {
-        if (m_updating)
-            return;
         m_lum = lum;
         showColor(fromHsl(m_hue, m_sat, lum), true);
     });
@@ -425,7 +423,7 @@ void ColorSelectDialog::showColor(const QColor& color, bool fromPickers)
         }
         m_lum = int(std::lround(m_color.lightnessF() * hslRange));
     }
-    m_updating = true;
+    // Setting the fields and the bar is no edit of theirs.
     const QSignalBlocker hue(m_hueField), sat(m_satField), lum(m_lumField), red(m_redField), green(m_greenField),
         blue(m_blueField), luminance(m_luminance);
     m_hueField->setValue(m_hue);
@@ -435,15 +433,12 @@ void ColorSelectDialog::showColor(const QColor& color, bool fromPickers)
     m_greenField->setValue(m_color.green());
     m_blueField->setValue(m_color.blue());
     m_luminance->setValue(m_lum);
-    m_updating = false;
     static_cast<Spectrum*>(m_spectrum)->setMarker(m_hue, m_sat);
     static_cast<Preview*>(m_preview)->setColor(m_color);
 }
 
 void ColorSelectDialog::fieldsEdited(bool hslEdited)
 {
-    if (m_updating)
-        return;
     if (hslEdited) {
         m_hue = m_hueField->value();
         m_sat = m_satField->value();

@@ -105,7 +105,6 @@ private:
     QSpinBox* m_redField;
     QSpinBox* m_greenField;
     QSpinBox* m_blueField;
-    bool m_updating = false;
 };
 
 } // namespace lv

@@ -65,10 +65,8 @@ void StatusBar::relayout()
         if (last) {
             label->setMinimumWidth(0);
             label->setMaximumWidth(QWIDGETSIZE_MAX);
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         } else {
             label->setFixedWidth(m_widths[i]);
-            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         }
         addWidget(label, last ? 1 : 0);
         label->show();
