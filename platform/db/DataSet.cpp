@@ -26,16 +26,6 @@ namespace lv {
 
 namespace {
 
-bool isWord(const SqlToken& t, const char* w)
-{
-    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-}
-
-bool isPunct(const SqlToken& t, const char* p)
-{
-    return t.kind == SqlToken::Punct && t.text == QLatin1String(p);
-}
-
 // Field type, size and whether the value is long, from a declared column type.
 void describeColumn(ColumnInfo& c, bool integerKey)
 {
@@ -350,7 +340,7 @@ PreparedStatement prepareOne(Connection& conn, StatementGuard& guard, const Open
     if (!raw)
         engineError(QStringLiteral("The statement is empty"));
     PreparedStatement stmt(raw, sqlite3_finalize);
-    guard.checkKind(raw);
+    guard.checkKind(st.tokens);
     if (tail) {
         for (const SqlToken& t : tokenizeSql(QString::fromUtf8(tail)))
             if (!isPunct(t, ";"))
