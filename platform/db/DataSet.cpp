@@ -1,6 +1,5 @@
 #include "db/DataSet.h"
 
-#include "db/CaseFold.h"
 #include "db/Connection.h"
 #include "db/DataSource.h"
 #include "db/EngineError.h"
@@ -11,6 +10,7 @@
 #include "db/StatementGuard.h"
 #include "db/StatementTokens.h"
 #include "os/Exception.h"
+#include "text/CaseFold.h"
 
 #include <QDir>
 #include <QFile>
