@@ -395,15 +395,13 @@ void describeResultColumns(sqlite3_stmt* stmt, ResultSet& result)
 void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const QString& created, ResultSet& result)
 {
     const int firstColumn = result.live ? 1 : 0;
-    const int storedEnd = firstColumn + result.storedCount;
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            // What the stored row takes, counted here so that a statement without end
+            // What each stored row takes is counted, so that a statement without end
             // stops at the budget instead of taking the machine's memory.
-            qint64 rowBytes = 16;
-            for (int c = firstColumn; c < storedEnd; ++c)
-                rowBytes += 9 + sqlite3_column_bytes(stmt, c);
+            const qint64 rowBytes =
+                result.appendStored(stmt, firstColumn, result.live ? sqlite3_column_int64(stmt, 0) : -1);
             try {
                 guard.addResultBytes(rowBytes);
             } catch (...) {
@@ -412,7 +410,6 @@ void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const
                 forgetCreatedFile(conn, created);
                 throw;
             }
-            result.appendStored(stmt, firstColumn, result.live ? sqlite3_column_int64(stmt, 0) : -1);
             continue;
         }
         if (rc == SQLITE_DONE)
