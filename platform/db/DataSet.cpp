@@ -414,15 +414,12 @@ void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const
         }
         if (rc == SQLITE_DONE)
             break;
-        const QString text = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
-        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        const QString text = engineText(conn.handle(), rc);
         sqlite3_reset(stmt);
         guard.end();
         forgetCreatedFile(conn, created);
         guard.checkStopped();
-        engineError(busy ? QStringLiteral("A table file is in use by another program and stayed locked; nothing "
-                                          "was changed. Try again in a moment")
-                         : text);
+        engineError(text);
     }
     sqlite3_reset(stmt);
 }
