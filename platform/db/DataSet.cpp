@@ -1,6 +1,5 @@
 #include "db/DataSet.h"
 
-#include "db/CaseFold.h"
 #include "db/Connection.h"
 #include "db/DataSource.h"
 #include "db/EngineError.h"
@@ -11,6 +10,7 @@
 #include "db/StatementGuard.h"
 #include "db/StatementTokens.h"
 #include "os/Exception.h"
+#include "text/CaseFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +25,6 @@
 namespace lv {
 
 namespace {
-
-bool isWord(const SqlToken& t, const char* w)
-{
-    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-}
-
-bool isPunct(const SqlToken& t, const char* p)
-{
-    return t.kind == SqlToken::Punct && t.text == QLatin1String(p);
-}
 
 // Field type, size and whether the value is long, from a declared column type.
 void describeColumn(ColumnInfo& c, bool integerKey)
@@ -350,7 +340,7 @@ PreparedStatement prepareOne(Connection& conn, StatementGuard& guard, const Open
     if (!raw)
         engineError(QStringLiteral("The statement is empty"));
     PreparedStatement stmt(raw, sqlite3_finalize);
-    guard.checkKind(raw);
+    guard.checkKind(st.tokens);
     if (tail) {
         for (const SqlToken& t : tokenizeSql(QString::fromUtf8(tail)))
             if (!isPunct(t, ";"))
@@ -405,15 +395,13 @@ void describeResultColumns(sqlite3_stmt* stmt, ResultSet& result)
 void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const QString& created, ResultSet& result)
 {
     const int firstColumn = result.live ? 1 : 0;
-    const int storedEnd = firstColumn + result.storedCount;
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            // What the stored row takes, counted here so that a statement without end
+            // What each stored row takes is counted, so that a statement without end
             // stops at the budget instead of taking the machine's memory.
-            qint64 rowBytes = 16;
-            for (int c = firstColumn; c < storedEnd; ++c)
-                rowBytes += 9 + sqlite3_column_bytes(stmt, c);
+            const qint64 rowBytes =
+                result.appendStored(stmt, firstColumn, result.live ? sqlite3_column_int64(stmt, 0) : -1);
             try {
                 guard.addResultBytes(rowBytes);
             } catch (...) {
@@ -422,20 +410,16 @@ void readRows(Connection& conn, StatementGuard& guard, sqlite3_stmt* stmt, const
                 forgetCreatedFile(conn, created);
                 throw;
             }
-            result.appendStored(stmt, firstColumn, result.live ? sqlite3_column_int64(stmt, 0) : -1);
             continue;
         }
         if (rc == SQLITE_DONE)
             break;
-        const QString text = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
-        const bool busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+        const QString text = engineText(conn.handle(), rc);
         sqlite3_reset(stmt);
         guard.end();
         forgetCreatedFile(conn, created);
         guard.checkStopped();
-        engineError(busy ? QStringLiteral("A table file is in use by another program and stayed locked; nothing "
-                                          "was changed. Try again in a moment")
-                         : text);
+        engineError(text);
     }
     sqlite3_reset(stmt);
 }

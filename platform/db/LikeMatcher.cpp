@@ -1,6 +1,6 @@
 #include "db/LikeMatcher.h"
 
-#include "db/CaseFold.h"
+#include "text/CaseFold.h"
 
 #include <sqlite3.h>
 

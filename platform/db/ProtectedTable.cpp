@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,9 +258,10 @@ void openContainer(QFile& f)
 
 QByteArray readWhole(const QString& path)
 {
-    QFile f(path);
-    openContainer(f);
-    return f.readAll();
+    RegularFileRead file = readRegularFile(path, std::numeric_limits<qint64>::max());
+    if (!file.ok())
+        fail(QStringLiteral("Cannot open the table file: %1. File: %2").arg(file.reason, path));
+    return std::move(file.bytes);
 }
 
 } // namespace

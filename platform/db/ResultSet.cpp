@@ -34,9 +34,11 @@ inline const char* skipCell(const char* p)
 }
 } // namespace
 
-void ResultSet::appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid)
+qint64 ResultSet::appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid)
 {
-    rows.push_back({rowid, packCells(stmt, firstColumn)});
+    qsizetype packed = 0;
+    rows.push_back({rowid, packCells(stmt, firstColumn, &packed)});
+    return qint64(sizeof(Row)) + packed;
 }
 
 void ResultSet::replaceStored(int row, sqlite3_stmt* stmt, int firstColumn)
@@ -50,7 +52,7 @@ qsizetype ResultSet::storeBytes() const
     return arena.bytes() + rows.bytes();
 }
 
-const char* ResultSet::packCells(sqlite3_stmt* stmt, int firstColumn)
+const char* ResultSet::packCells(sqlite3_stmt* stmt, int firstColumn, qsizetype* packed)
 {
     // One pass to size the row, one to copy it: the arena grows once per row at most.
     int types[64];
@@ -65,6 +67,8 @@ const char* ResultSet::packCells(sqlite3_stmt* stmt, int firstColumn)
                                                              : 5 + sqlite3_column_bytes(stmt, firstColumn + s);
     }
     char* const cells = arena.grow(need);
+    if (packed)
+        *packed = need;
     char* p = cells;
     for (int s = 0; s < n; ++s) {
         const int col = firstColumn + s;

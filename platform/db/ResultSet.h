@@ -63,7 +63,8 @@ struct ResultSet
     Statement rowFetch;  // SELECT rowid, <short columns> ... WHERE rowid = ?1
     int longCount = 0;
 
-    void appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid); // stores the row's short values
+    // Stores the row's short values; gives the bytes that the row takes.
+    qint64 appendStored(sqlite3_stmt* stmt, int firstColumn, qint64 rowid);
     // Stores the short values of a row anew (after a post or a reread).
     void replaceStored(int row, sqlite3_stmt* stmt, int firstColumn);
     // The bytes that the stored rows take: the arena and the row index.
@@ -73,7 +74,7 @@ struct ResultSet
     bool storedText(int row, int slot, const char** data, int* size) const;
 
 private:
-    const char* packCells(sqlite3_stmt* stmt, int firstColumn);
+    const char* packCells(sqlite3_stmt* stmt, int firstColumn, qsizetype* packed = nullptr);
 };
 
 } // namespace lv

@@ -1,7 +1,6 @@
 #include "db/StatementGuard.h"
 
 #include "db/EngineError.h"
-#include "db/StatementTokens.h"
 
 #include <sqlite3.h>
 
@@ -143,29 +142,22 @@ QString StatementGuard::prepareFailure(const QString& engineText) const
     return QStringLiteral("%1 is not allowed in a statement; nothing was changed").arg(m_refused);
 }
 
-void StatementGuard::checkKind(sqlite3_stmt* stmt) const
+void StatementGuard::checkKind(const std::vector<SqlToken>& tokens) const
 {
-    if (!m_guarded || !stmt)
+    if (!m_guarded)
         return;
-    const char* text = sqlite3_sql(stmt);
-    if (!text)
-        return;
-    const std::vector<SqlToken> tokens = tokenizeSql(QString::fromUtf8(text));
     size_t i = 0;
-    auto isWord = [&](size_t k, const char* w) {
-        return k < tokens.size() && tokens[k].kind == SqlToken::Word &&
-               tokens[k].text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    };
-    while (i < tokens.size() && tokens[i].kind == SqlToken::Punct && tokens[i].text == QLatin1String(";"))
+    auto wordAt = [&](size_t k, const char* w) { return k < tokens.size() && isWord(tokens[k], w); };
+    while (i < tokens.size() && isPunct(tokens[i], ";"))
         ++i;
-    if (isWord(i, "EXPLAIN")) {
+    if (wordAt(i, "EXPLAIN")) {
         ++i;
-        if (isWord(i, "QUERY") && isWord(i + 1, "PLAN"))
+        if (wordAt(i, "QUERY") && wordAt(i + 1, "PLAN"))
             i += 2;
     }
     // VACUUM writes a whole file (INTO anywhere, a protected table's plain image too)
     // and no authorizer call tells of it.
-    if (isWord(i, "VACUUM"))
+    if (wordAt(i, "VACUUM"))
         engineError(QStringLiteral("VACUUM is not allowed in a statement; nothing was changed"));
 }
 

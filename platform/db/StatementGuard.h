@@ -9,13 +9,15 @@
 // engine's own statements (the attaches of the statement's table files, the reads of a
 // live result) run outside the guard.
 
+#include "db/StatementTokens.h"
 #include "os/Exception.h"
 
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace lv {
 
@@ -34,8 +36,8 @@ public:
 
     // After a failed prepare: the refusal in our own words, or the engine's text.
     QString prepareFailure(const QString& engineText) const;
-    // Raises for a prepared statement whose kind is refused (VACUUM).
-    void checkKind(sqlite3_stmt* stmt) const;
+    // Raises for a statement whose kind is refused (VACUUM), from its tokens.
+    void checkKind(const std::vector<SqlToken>& tokens) const;
     // Counts the bytes of a stored row; raises EResultTooLarge past the budget.
     void addResultBytes(qint64 bytes);
     // After a failed step: whether the budget stopped it (then raises EResultTooLarge).

@@ -2,6 +2,16 @@
 
 namespace lv {
 
+bool isWord(const SqlToken& t, const char* w)
+{
+    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const SqlToken& t, const char* p)
+{
+    return t.kind == SqlToken::Punct && t.text == QLatin1String(p);
+}
+
 std::vector<SqlToken> tokenizeSql(const QString& sql)
 {
     std::vector<SqlToken> out;

@@ -20,6 +20,10 @@ struct SqlToken
 };
 std::vector<SqlToken> tokenizeSql(const QString& sql);
 
+// Whether the token is the word `w` (in any case), or the mark `p`.
+bool isWord(const SqlToken& t, const char* w);
+bool isPunct(const SqlToken& t, const char* p);
+
 // The name as a quoted identifier: "name", with its own quotes doubled.
 QString quoteIdent(const QString& name);
 

@@ -1,11 +1,11 @@
 #include "DbFixture.h"
 #include "Unprivileged.h"
 
-#include "db/CaseFold.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/Table.h"
 #include "os/Exception.h"
+#include "text/CaseFold.h"
 
 #include <QSignalSpy>
 #include <QTest>
