@@ -3,6 +3,7 @@
 // Every check of a table file afterwards reads it with SQLite's C API.
 
 #include "DbFixture.h"
+#include "SqliteFile.h"
 
 #include "db/Connection.h"
 #include "db/ProtectedTable.h"
@@ -154,10 +155,8 @@ private Q_SLOTS:
         QStringList told;
         Session::defaultSession().setNotice([&](const QString& text) { told << text; });
         // Another program reading the file holds a lock that a commit cannot get past.
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(folder.file(QStringLiteral("notbook.DB"))).constData(), &other),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM notbook", nullptr, nullptr, nullptr), SQLITE_OK);
+        lvfixture::OtherConnection other(folder.file(QStringLiteral("notbook.DB")));
+        QVERIFY(other.exec("BEGIN; SELECT count(*) FROM notbook"));
         {
             std::shared_ptr<Connection> conn = Connection::forFolder(folder.path());
             conn->attachTable(QStringLiteral("notbook"));
@@ -166,8 +165,8 @@ private Q_SLOTS:
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
         }
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.exec("COMMIT");
+        other.close();
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QStringLiteral("could not be saved")), qPrintable(told.first()));
         QVERIFY(told.first().contains(folder.path()));
