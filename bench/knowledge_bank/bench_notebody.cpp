@@ -6,6 +6,7 @@
 
 #include "BenchBank.h"
 #include "../richtext/ShortRuns.h"
+#include "SqliteFile.h"
 
 #include "knowledge_bank/AdresU.h"
 
@@ -14,11 +15,8 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -29,15 +27,10 @@ struct Bank
 {
     Bank(qsizetype bytes, bool paragraphs) : bank(20)
     {
-        sqlite3* db = nullptr;
-        sqlite3_open(QFile::encodeName(bank.path() + QStringLiteral("/notbook.DB")).constData(), &db);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE notbook SET Answer = ?1 WHERE rowid = 1", -1, &st, nullptr);
-        const QByteArray body = lvbench::shortRunsNote(bytes, paragraphs);
-        sqlite3_bind_text(st, 1, body.constData(), int(body.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        const QString body = QString::fromLatin1(lvbench::shortRunsNote(bytes, paragraphs));
+        lvfixture::execSql(bank.path() + QStringLiteral("/notbook.DB"),
+                           QStringLiteral("UPDATE notbook SET Answer = ") + lvfixture::sqlText(body) +
+                               QStringLiteral(" WHERE rowid = 1"));
     }
     lvbench::BenchBank bank;
     lv::Application app;

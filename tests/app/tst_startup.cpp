@@ -92,18 +92,25 @@ class TestStartup : public QObject
         QString bank() const { return path(QStringLiteral("bank/Tolvane")); }
     };
 
-    // The table tool's sample bank, on the tests' own dictionary.
-    static bool makeSampleBank(const Home& home)
+    // Runs `program` to its end; false, with its error output as a warning, when it fails.
+    static bool runTool(const QString& program, const QStringList& arguments, int timeoutMs)
     {
         QProcess tool;
-        tool.start(QStringLiteral(TABLE_TOOL),
-                   {QStringLiteral("sample"), QStringLiteral("--folder"), home.bank(), QStringLiteral("--config"),
-                    home.config(), QStringLiteral("--dict"), QStringLiteral(TEST_DICTIONARY)});
-        if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(timeoutMs) || tool.exitCode() != 0) {
             qWarning("%s", tool.readAllStandardError().constData());
             return false;
         }
         return true;
+    }
+
+    // The table tool's sample bank, on the tests' own dictionary.
+    static bool makeSampleBank(const Home& home)
+    {
+        return runTool(QStringLiteral(TABLE_TOOL),
+                       {QStringLiteral("sample"), QStringLiteral("--folder"), home.bank(), QStringLiteral("--config"),
+                        home.config(), QStringLiteral("--dict"), QStringLiteral(TEST_DICTIONARY)},
+                       60000);
     }
 
     std::unique_ptr<QProcess> startProgram(const Home& home, const QString& program = programPath())
@@ -203,13 +210,9 @@ private Q_SLOTS:
     // registry and the help file under a prefix; the program runs from there.
     static QString installedProgram(const QString& prefix)
     {
-        QProcess install;
-        install.start(QStringLiteral(CMAKE_COMMAND),
-                      {QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), prefix});
-        if (!install.waitForFinished(120000) || install.exitCode() != 0) {
-            qWarning("%s", install.readAllStandardError().constData());
+        if (!runTool(QStringLiteral(CMAKE_COMMAND),
+                     {QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), prefix}, 120000))
             return QString();
-        }
         return prefix + QStringLiteral("/bin/Tolvik");
     }
 

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "SqliteFile.h"
 #include "TestSeed.h"
 
 #include "db/Query.h"
@@ -99,9 +100,8 @@ private Q_SLOTS:
         q.setRequestLive(true);
         q.sql().add(QStringLiteral("select * from notbook"));
         q.open();
-        sqlite3* other = nullptr;
-        sqlite3_open(QFile::encodeName(folder.file(QStringLiteral("notbook.DB"))).constData(), &other);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        lvfixture::OtherConnection other(folder.file(QStringLiteral("notbook.DB")));
+        QVERIFY(other.exec("BEGIN IMMEDIATE"));
         q.edit();
         q.fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("iki"));
         QString error;
@@ -113,8 +113,8 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
         QCOMPARE(q.state(), DataSetState::Edit);
         QCOMPARE(q.fieldByName(QStringLiteral("Question"))->asString(), QStringLiteral("iki"));
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.exec("ROLLBACK");
+        other.close();
         q.post();
         QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("select Question from notbook")),
                  QVariant(QStringLiteral("iki")));

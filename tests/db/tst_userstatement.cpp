@@ -3,6 +3,7 @@
 // Every check of a table file afterwards reads it with SQLite's C API.
 
 #include "DbFixture.h"
+#include "SqliteFile.h"
 
 #include "db/Connection.h"
 #include "db/ProtectedTable.h"
@@ -17,15 +18,7 @@ using namespace lv;
 
 namespace {
 
-std::unique_ptr<Query> query(const QString& sql)
-{
-    auto q = std::make_unique<Query>();
-    q->setObjectName(QStringLiteral("Query1"));
-    q->setDatabaseName(QStringLiteral("Tolvane"));
-    q->setRequestLive(true);
-    q->sql().add(sql);
-    return q;
-}
+using lvtest::notesQuery;
 
 // A table open for the whole test keeps the folder's connection, as the window's
 // word table does while the notes query runs one statement after another.
@@ -81,11 +74,11 @@ private Q_SLOTS:
         lvtest::DbFolder folder;
         makeBank(folder);
         auto keep = keepConnection();
-        auto own = query(sql);
+        auto own = notesQuery(sql);
         const QString error = errorOf([&] { own->open(); });
         QVERIFY(!own->active());
 
-        auto notes = query(QStringLiteral("select * from notbook"));
+        auto notes = notesQuery(QStringLiteral("select * from notbook"));
         notes->open();
         notes->edit();
         notes->fieldByName(QStringLiteral("Question"))->setAsString(QStringLiteral("Yeni konu"));
@@ -126,7 +119,7 @@ private Q_SLOTS:
         lvtest::DbFolder folder;
         makeBank(folder);
         auto keep = keepConnection();
-        auto own = query(sql);
+        auto own = notesQuery(sql);
         // No result set to show, but the change stays.
         QVERIFY(errorOf([&] { own->open(); }).startsWith(QStringLiteral("Error creating cursor handle")));
         const QString file =
@@ -162,10 +155,8 @@ private Q_SLOTS:
         QStringList told;
         Session::defaultSession().setNotice([&](const QString& text) { told << text; });
         // Another program reading the file holds a lock that a commit cannot get past.
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(folder.file(QStringLiteral("notbook.DB"))).constData(), &other),
-                 SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM notbook", nullptr, nullptr, nullptr), SQLITE_OK);
+        lvfixture::OtherConnection other(folder.file(QStringLiteral("notbook.DB")));
+        QVERIFY(other.exec("BEGIN; SELECT count(*) FROM notbook"));
         {
             std::shared_ptr<Connection> conn = Connection::forFolder(folder.path());
             conn->attachTable(QStringLiteral("notbook"));
@@ -174,8 +165,8 @@ private Q_SLOTS:
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
         }
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.exec("COMMIT");
+        other.close();
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(QStringLiteral("could not be saved")), qPrintable(told.first()));
         QVERIFY(told.first().contains(folder.path()));
@@ -201,7 +192,7 @@ private Q_SLOTS:
                                                    "INSERT INTO notbook VALUES ('r2', 'u2', 'Genel', 'İki', 'b2')")
                                   : QStringLiteral(";INSERT INTO notbook VALUES ('r1', 'Genel', 'Bir', 'b1');"
                                                    "INSERT INTO notbook VALUES ('r2', 'Genel', 'İki', 'b2')")));
-        auto q = query(QStringLiteral("select * from notbook"));
+        auto q = notesQuery(QStringLiteral("select * from notbook"));
         q->open();
         QVERIFY(q->canModify());
         QCOMPARE(q->fieldByName(QStringLiteral("rowid"))->asString(), QStringLiteral("r1"));
@@ -245,7 +236,7 @@ private Q_SLOTS:
         folder.exec(QStringLiteral("notbook.DB"),
                     table + (ids ? QStringLiteral(";INSERT INTO notbook VALUES (7, 8, 9, 'Genel', 'Bir', 'gövde')")
                                  : QStringLiteral(";INSERT INTO notbook VALUES ('Genel', 'Bir', 'gövde')")));
-        auto q = query(QStringLiteral("select * from notbook"));
+        auto q = notesQuery(QStringLiteral("select * from notbook"));
         q->open();
         QVERIFY(!q->canModify());
         QCOMPARE(q->recordCount(), 1);
@@ -281,12 +272,12 @@ private Q_SLOTS:
         makeBank(folder);
         QTemporaryDir outside;
         auto keep = keepConnection();
-        auto notes = query(QStringLiteral("select * from notbook"));
+        auto notes = notesQuery(QStringLiteral("select * from notbook"));
         notes->open(); // notbook is attached when the statement runs
         notes->close();
         const QByteArray before = folder.bytes(QStringLiteral("notbook.DB"));
 
-        auto own = query(QString(sql).replace(QStringLiteral("%1"), outside.path()));
+        auto own = notesQuery(QString(sql).replace(QStringLiteral("%1"), outside.path()));
         const QString error = errorOf([&] { own->open(); });
         QVERIFY(!own->active());
 
@@ -295,7 +286,7 @@ private Q_SLOTS:
         // The notes are where they were, and the connection keeps its settings.
         notes->open();
         QCOMPARE(notes->recordCount(), 2);
-        auto mode = query(QStringLiteral("pragma notbook.journal_mode"));
+        auto mode = notesQuery(QStringLiteral("pragma notbook.journal_mode"));
         mode->open();
         QCOMPARE(mode->field(0)->asString(), QStringLiteral("delete"));
         QVERIFY2(error.contains(QStringLiteral("not allowed")), qPrintable(error));
@@ -320,9 +311,9 @@ private Q_SLOTS:
         lvtest::DbFolder folder;
         makeBank(folder);
         auto keep = keepConnection();
-        auto notes = query(QStringLiteral("select * from notbook"));
+        auto notes = notesQuery(QStringLiteral("select * from notbook"));
         notes->open();
-        auto q = query(sql);
+        auto q = notesQuery(sql);
         q->open();
         QCOMPARE(q->field(0)->asString(), first);
     }
@@ -337,13 +328,13 @@ private Q_SLOTS:
              {QStringLiteral("pragma writable_schema = 1"),
               QStringLiteral("update notbook.sqlite_master set sql = 'CREATE TABLE notbook (x' where name = 'notbook'"),
               QStringLiteral("delete from notbook.sqlite_master")}) {
-            auto own = query(sql);
+            auto own = notesQuery(sql);
             QVERIFY(!errorOf([&] { own->open(); }).isEmpty());
         }
         keep.reset();
         QCOMPARE(folder.scalar(QStringLiteral("notbook.DB"), QStringLiteral("pragma integrity_check")),
                  QVariant(QStringLiteral("ok")));
-        auto notes = query(QStringLiteral("select * from notbook"));
+        auto notes = notesQuery(QStringLiteral("select * from notbook"));
         notes->open();
         QCOMPARE(notes->recordCount(), 2);
     }
@@ -365,12 +356,12 @@ private Q_SLOTS:
         words->open();
         QTemporaryDir outside;
         for (const QString& target : {outside.filePath(QStringLiteral("p.db")), folder.file(QStringLiteral("p.db"))}) {
-            auto own = query(QStringLiteral("vacuum English into '%1'").arg(target));
+            auto own = notesQuery(QStringLiteral("vacuum English into '%1'").arg(target));
             QVERIFY(errorOf([&] { own->open(); }).contains(QStringLiteral("not allowed")));
             QVERIFY(!QFile::exists(target));
         }
         // What the tables' own statements may do stays: the words can be read.
-        auto read = query(QStringLiteral("select Tur from English"));
+        auto read = notesQuery(QStringLiteral("select Tur from English"));
         read->open();
         QCOMPARE(read->field(0)->asString(), QStringLiteral("ilaç"));
     }
@@ -393,7 +384,7 @@ private Q_SLOTS:
         makeBank(folder);
         StatementGuard::setMemoryBudget(16 << 20);
         auto keep = keepConnection();
-        auto own = query(sql);
+        auto own = notesQuery(sql);
         bool stopped = false;
         try {
             own->open();
@@ -405,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(!own->active());
         // The connection goes on as before: the budget does not linger on it.
         StatementGuard::setMemoryBudget(0);
-        auto notes = query(QStringLiteral("select * from notbook"));
+        auto notes = notesQuery(QStringLiteral("select * from notbook"));
         notes->open();
         QCOMPARE(notes->recordCount(), 2);
         notes->edit();

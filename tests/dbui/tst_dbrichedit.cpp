@@ -10,8 +10,6 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include <sqlite3.h>
-
 using namespace lv;
 using lvtest::NotesFixture;
 
@@ -454,14 +452,9 @@ void TestDBRichEdit::failedLoad()
 {
     NotesFixture f({QStringLiteral("birinci"), QStringLiteral("ikinci")});
     // Another program holds the table file locked while the editor reads the next note.
-    sqlite3* other = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(f.folder.file(QStringLiteral("notbook.DB"))).constData(), &other),
-             SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other,
-                          "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                          "UPDATE notbook SET Category = Category;",
-                          nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    lvfixture::OtherConnection other(f.folder.file(QStringLiteral("notbook.DB")));
+    QVERIFY(other.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                       "UPDATE notbook SET Category = Category;"));
     bool raised = false;
     try {
         f.query->next();
@@ -469,7 +462,7 @@ void TestDBRichEdit::failedLoad()
         raised = true;
     }
     if (raised || f.editor->noteLoaded()) {
-        sqlite3_close(other);
+        other.close();
         QSKIP("the engine read the note without touching the locked file");
     }
     QCOMPARE(f.editor->plainText(), QStringLiteral("(Failed to Load Stream)"));
@@ -477,8 +470,8 @@ void TestDBRichEdit::failedLoad()
     QCOMPARE(f.editor->plainText(), QStringLiteral("(Failed to Load Stream)"));
     QCOMPARE(f.query->state(), DataSetState::Browse);
     QSignalSpy dbl(f.editor, &DBRichEdit::doubleClicked);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.exec("COMMIT");
+    other.close();
     // With the file free again, a double-click loads the note and raises nothing else.
     QTest::mouseDClick(f.editor->viewport(), Qt::LeftButton);
     QVERIFY(f.editor->noteLoaded());

@@ -1,4 +1,5 @@
 #include "BlockingFiles.h"
+#include "SqliteFile.h"
 
 #include "db/ProtectedTable.h"
 #include "db/Query.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace lv;
@@ -46,16 +46,11 @@ const QByteArray secretWord = "gizlisozcuk";
 
 void fillWords(const QString& path)
 {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     const QByteArray sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
                            "INSERT INTO English (Ing, Tur) SELECT '" +
                            secretWord + "' || i, printf('%.150c', 'x') FROM n; COMMIT;";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
+    QString error;
+    QVERIFY2(lvfixture::execSql(path, QString::fromUtf8(sql), &error), qPrintable(error));
 }
 
 // The hidden temporary files beside the word table.

@@ -1,6 +1,8 @@
 // libFuzzer target for the engine configuration file: any bytes give an
 // alias folder, the word-table password or the engine's error, never a crash.
 
+#include "FuzzFile.h"
+
 #include "db/Session.h"
 #include "os/Exception.h"
 
@@ -14,14 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
     static const QString path = dir.filePath(QStringLiteral("dbengine.ini"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            std::abort();
-        // Private to its owner, so that a password in it is read.
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    lvtest::writeFuzzFile(path, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    // Private to its owner, so that a password in it is read.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     lv::Session& session = lv::Session::defaultSession();
     session.setConfigFile(path);
     for (const QString& alias : {QStringLiteral("Tolvane"), QStringLiteral("tolvane"), QStringLiteral("x")}) {

@@ -4,6 +4,8 @@
 // key derivation slows the run), alters it as the next bytes say, and checks
 // that the reader gives back the same image or refuses.
 
+#include "FuzzFile.h"
+
 #include "db/ProtectedTable.h"
 #include "os/Exception.h"
 
@@ -22,13 +24,6 @@ QString containerPath()
 {
     static QTemporaryDir dir;
     return dir.filePath(QStringLiteral("note.DB"));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::abort();
 }
 
 QByteArray readFile(const QString& path)
@@ -62,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     namespace pt = lv::protectedtable;
     if (data[0] == 0) {
-        writeFile(path, rest);
+        lvtest::writeFuzzFile(path, rest);
         try {
             const pt::Header header = pt::readHeader(path);
             (void)pt::keyFits(header, fixedKey());
@@ -102,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         altered = true;
         break;
     }
-    writeFile(path, container);
+    lvtest::writeFuzzFile(path, container);
     try {
         const QByteArray back = pt::decrypt(path, fixedKey());
         if (altered || back != image)

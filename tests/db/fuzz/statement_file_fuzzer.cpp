@@ -2,6 +2,8 @@
 // write back to the same bytes with CR LF line ends, and their text scans for
 // parameters without a crash.
 
+#include "FuzzFile.h"
+
 #include "db/Query.h"
 #include "os/TextFile.h"
 
@@ -29,11 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const QString path = dir.filePath(QStringLiteral("statement.sql"));
     static const QString copy = dir.filePath(QStringLiteral("copy.sql"));
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-            std::abort();
-    }
+    lvtest::writeFuzzFile(path, bytes);
     const std::optional<QStringList> lines = lv::readTextLines(path);
     if (!lines)
         std::abort(); // no size limit was given

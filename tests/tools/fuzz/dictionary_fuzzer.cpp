@@ -4,9 +4,10 @@
 // stream), when it is taken as it stands. Any input gives word pairs or the
 // tool's failure.
 
+#include "FuzzFile.h"
+
 #include "tools/TableTool.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -33,13 +34,6 @@ QByteArray gzip(const QByteArray& in)
     return out;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -51,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype nul = input.indexOf('\0');
     const QByteArray indexBytes = nul < 0 ? input : input.left(nul);
     const QByteArray text = nul < 0 ? QByteArray() : input.mid(nul + 1);
-    writeFile(index, indexBytes);
-    writeFile(dict, text.startsWith('\x1f') ? text : gzip(text));
+    lvtest::writeFuzzFile(index, indexBytes);
+    lvtest::writeFuzzFile(dict, text.startsWith('\x1f') ? text : gzip(text));
     try {
         for (const tabletool::WordPair& pair : tabletool::readDictionary(index, dict))
             if (pair.english.isEmpty() || pair.turkish.isEmpty())
